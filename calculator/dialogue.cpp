@@ -1,0 +1,82 @@
+#include "calculator/dialogue.h"
+
+#include "calculator/check_sites.h"
+#include "channel/read.h"
+#include "channel/write.h"
+#include "runtime/checks.h"
+#include "runtime/stop_program.h"
+
+namespace calculator {
+
+std::int16_t X = 0;
+std::int16_t Y = 0;
+std::int16_t Z = 0;
+std::uint8_t OP = 0;
+bool STOP = false;
+
+namespace {
+
+using channel::INPUT;
+using channel::OUTPUT;
+using runtime::CheckPendingError;
+
+// Keeps the low 16 bits, read as signed (well defined since C++20).
+std::int16_t Wrap(std::int32_t value) { return static_cast<std::int16_t>(value); }
+
+std::int16_t EnterNumber(const char* prompt, runtime::Place prompt_site,
+                         runtime::Place range_site, runtime::Place read_site) {
+  channel::WriteText(OUTPUT, prompt, 0);
+  channel::FlushOutput(OUTPUT);
+  CheckPendingError(prompt_site);
+  const std::int32_t value = channel::ReadNumber(INPUT);
+  runtime::CheckRange(value, runtime::IntegerRange, range_site);
+  channel::SkipLine(INPUT);
+  CheckPendingError(read_site);
+  return static_cast<std::int16_t>(value);
+}
+
+}  // namespace
+
+std::int16_t Compute(std::uint8_t op, std::int16_t x, std::int16_t y, std::int16_t z) {
+  switch (op) {
+    case '+': return Wrap(x + y);
+    case '-': return Wrap(x - y);
+    case '*': return Wrap(x * y);
+    case '/':
+      // Checked before dividing: the processor's divide fault is never met.
+      // The 32-bit quotient of -32768 / -1 is 32768, which wraps like a product.
+      if (y == 0) runtime::StopProgram(runtime::kDivisionByZero, site::kDivide);
+      return Wrap(x / y);
+    case 'S':
+    case 's': return z;
+    default: return 0;
+  }
+}
+
+void RunDialogue() {
+  X = Y = Z = 0;
+  OP = 0;
+  STOP = false;
+  do {
+    X = EnterNumber(" x = ", site::kPromptX, site::kRangeX, site::kReadX);
+    Y = EnterNumber(" y = ", site::kPromptY, site::kRangeY, site::kReadY);
+
+    channel::WriteText(OUTPUT, " Operation: ", 0);
+    channel::FlushOutput(OUTPUT);
+    CheckPendingError(site::kPromptOperation);
+    OP = channel::ReadCharacter(INPUT);
+    channel::SkipLine(INPUT);
+    CheckPendingError(site::kReadOperation);
+
+    STOP = OP == 'S' || OP == 's';
+    Z = Compute(OP, X, Y, Z);
+
+    channel::WriteText(OUTPUT, " Resultat = ", 0);
+    channel::WriteNumber(OUTPUT, Z, 0);
+    channel::EndLine(OUTPUT);
+    CheckPendingError(site::kResultLine);
+  } while (!STOP);
+  runtime::StopProgram(0, runtime::kNoPlace);
+}
+
+}  // namespace calculator

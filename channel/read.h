@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "channel/text_channel.h"
+
+namespace channel {
+
+/// Reads one whole-number item, passing over blanks, control codes and line
+/// ends before it. Yields 0 when there is no item; an item that is not an
+/// accepted entry records 106 in INOUTRES and yields 0.
+std::int32_t ReadNumber(TextChannel& channel);
+
+/// Takes the next character as it is; 26 at end of input.
+Char ReadCharacter(TextChannel& channel);
+
+/// Drops the rest of the current line, its line end included, refilling
+/// when the line has not ended yet.
+void SkipLine(TextChannel& channel);
+
+}  // namespace channel

@@ -1,0 +1,16 @@
+#include "console/line_editor.h"
+
+namespace console {
+
+LineEditor::Effect LineEditor::Feed(Char key) {
+  if (key == kBackspace) {
+    if (size_ == 0) return Effect::kNone;
+    --size_;
+    return Effect::kErased;
+  }
+  if (key < 32 || size_ == capacity_) return Effect::kNone;
+  line_[size_++] = key;
+  return Effect::kAppended;
+}
+
+}  // namespace console

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "console/console.h"
+
+namespace console {
+
+inline constexpr Char kBackspace = 8;
+
+/// The line editing of a typed line, fed one key at a time: Backspace takes
+/// back the last kept character, other codes below 32 are ignored, and keys
+/// past the capacity are dropped. It keeps the line in the caller's buffer.
+class LineEditor {
+ public:
+  enum class Effect { kNone, kAppended, kErased };
+
+  LineEditor(Char* line, int capacity) : line_(line), capacity_(capacity) {}
+
+  Effect Feed(Char key);
+
+  int size() const { return size_; }
+  Char last() const { return line_[size_ - 1]; }
+
+ private:
+  Char* line_;
+  int capacity_;
+  int size_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,143 @@
+#include "console/stream/stream_console.h"
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/line_editor.h"
+#include "console/signal_watch.h"
+#include "runtime/stop_program.h"
+
+namespace console {
+
+namespace {
+
+constexpr Char kBell = 7;
+constexpr Char kCarriageReturn = 13;
+constexpr Char kLineFeed = 10;
+
+// Writes all of `data`, looping on partial writes; false when it fails.
+bool WriteAll(int fd, const Char* data, int size) {
+  while (size > 0) {
+    if (!WaitReady(fd, POLLOUT)) return false;
+    const ssize_t written = write(fd, data, static_cast<size_t>(size));
+    if (written < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    data += written;
+    size -= static_cast<int>(written);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool StreamConsole::Start() {
+  termios settings;
+  terminal_echoes_ = tcgetattr(STDIN_FILENO, &settings) == 0 &&
+                     (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+  return WatchSignals();
+}
+
+// A stream shows no title.
+void StreamConsole::TakeTitle() {}
+
+int StreamConsole::ReadBuf(Char* buffer, int size) {
+  LineEditor line(buffer, size - 2);
+  bool read_any = false;
+  for (;;) {
+    if (input_pos_ == input_end_ && !FillInput()) {
+      if (!read_any) Gone();
+      break;  // a last line with no line end is still a line
+    }
+    const Char byte = input_[input_pos_++];
+    if (drop_line_feed_) {
+      drop_line_feed_ = false;
+      if (byte == kLineFeed) continue;
+    }
+    read_any = true;
+    if (byte == kLineFeed) break;
+    if (byte == kCarriageReturn) {
+      drop_line_feed_ = true;
+      break;
+    }
+    line.Feed(byte);
+  }
+  const int count = line.size();
+  if (!terminal_echoes_) {
+    for (int i = 0; i < count; ++i) Emit(buffer[i]);
+    Emit(kLineFeed);
+  }
+  buffer[count] = kCarriageReturn;
+  buffer[count + 1] = kLineFeed;
+  return count + 2;
+}
+
+void StreamConsole::WriteBuf(const Char* chars, int count) {
+  for (int i = 0; i < count; ++i) {
+    const Char c = chars[i];
+    if (c >= 32 || c == kBell) {
+      Emit(c);
+    } else if (c == kCarriageReturn) {
+      Emit(kLineFeed);
+    }
+  }
+}
+
+void StreamConsole::ProcessEvents() {
+  if (PendingSignal() != 0) Gone();
+}
+
+// There is no window to keep open.
+void StreamConsole::RunInactive() {}
+
+void StreamConsole::ShowErrorBox(const char* text) {
+  FlushOutput();
+  Char line[64];
+  const int length = static_cast<int>(std::strlen(text));
+  std::memcpy(line, text, static_cast<size_t>(length));
+  line[length] = kLineFeed;
+  WriteAll(STDERR_FILENO, line, length + 1);
+}
+
+void StreamConsole::EndProcess(int code) {
+  if (!FlushOutput()) code = runtime::kBreak;
+  std::_Exit(code);
+}
+
+bool StreamConsole::FillInput() {
+  // Whoever drives us through a pipe must see the prompt before answering.
+  if (!FlushOutput()) Gone();
+  for (;;) {
+    if (!WaitReady(STDIN_FILENO, POLLIN)) Gone();
+    const ssize_t got = read(STDIN_FILENO, input_, sizeof input_);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) return false;
+    input_pos_ = 0;
+    input_end_ = static_cast<int>(got);
+    return true;
+  }
+}
+
+bool StreamConsole::FlushOutput() {
+  if (output_failed_) return false;
+  const bool ok = WriteAll(STDOUT_FILENO, output_, output_size_);
+  output_size_ = 0;
+  output_failed_ = !ok;
+  return ok;
+}
+
+void StreamConsole::Emit(Char byte) {
+  if (output_size_ == kBlockSize && !FlushOutput()) Gone();
+  output_[output_size_++] = byte;
+}
+
+void StreamConsole::Gone() {
+  runtime::StopProgram(runtime::kBreak, runtime::kNoPlace);
+}
+
+}  // namespace console

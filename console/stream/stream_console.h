@@ -1,0 +1,43 @@
+#pragma once
+
+#include "console/console.h"
+
+namespace console {
+
+/// The console of a scripted run: its keyboard is standard input and its
+/// screen standard output, both moved in large blocks. The end of input,
+/// a failed write and SIGINT, SIGHUP or SIGTERM all end the run as a closed
+/// console window would, with 255 and no report.
+class StreamConsole final : public Console {
+ public:
+  /// Task start-up; false when it cannot be had.
+  bool Start();
+
+  void TakeTitle() override;
+  int ReadBuf(Char* buffer, int size) override;
+  void WriteBuf(const Char* chars, int count) override;
+  void ProcessEvents() override;
+  void RunInactive() override;
+  void ShowErrorBox(const char* text) override;
+  [[noreturn]] void EndProcess(int code) override;
+
+ private:
+  static constexpr int kBlockSize = 1 << 16;
+
+  bool FillInput();
+  bool FlushOutput();
+  void Emit(Char byte);
+  [[noreturn]] void Gone();
+
+  Char input_[kBlockSize];
+  int input_pos_ = 0;
+  int input_end_ = 0;
+  bool drop_line_feed_ = false;  // the last line ended with CR
+  bool terminal_echoes_ = false;
+
+  Char output_[kBlockSize];
+  int output_size_ = 0;
+  bool output_failed_ = false;
+};
+
+}  // namespace console

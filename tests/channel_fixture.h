@@ -1,0 +1,32 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "channel/console_binding.h"
+#include "channel/text_channel.h"
+#include "tests/scripted_console.h"
+
+namespace calc16_test {
+
+/// Both channels bound to a console that types `lines`, nothing pending.
+class ChannelTest : public ::testing::Test {
+ protected:
+  void Type(std::vector<std::string> lines) {
+    console_ = std::make_unique<ScriptedConsole>(std::move(lines));
+    channel::INOUTRES = 0;
+    channel::BindInput(*console_);
+    channel::BindOutput(*console_);
+  }
+  void SetUp() override { Type({}); }
+
+  ScriptedConsole& console() { return *console_; }
+
+ private:
+  std::unique_ptr<ScriptedConsole> console_;
+};
+
+}  // namespace calc16_test

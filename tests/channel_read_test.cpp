@@ -1,0 +1,93 @@
+#include "channel/read.h"
+#include "channel/write.h"
+#include "tests/channel_fixture.h"
+
+namespace calc16_test {
+namespace {
+
+using channel::INOUTRES;
+using channel::INPUT;
+using channel::OUTPUT;
+
+using ChannelRead = ChannelTest;
+
+TEST_F(ChannelRead, NumberMayComeAfterEmptyLinesWithNothingWritten) {
+  Type({"", "   ", "17"});
+  EXPECT_EQ(17, channel::ReadNumber(INPUT));
+  EXPECT_EQ(3, console().reads);
+  EXPECT_EQ("\r\n   \r\n17\r\n", console().screen);  // only the echo
+}
+
+TEST_F(ChannelRead, RejectedItemIsConsumedButNotItsTerminator) {
+  Type({"12a 5"});
+  EXPECT_EQ(0, channel::ReadNumber(INPUT));
+  EXPECT_EQ(106, INOUTRES);
+  EXPECT_EQ(3, INPUT.BUFPOS);
+}
+
+TEST_F(ChannelRead, LongItemIsConsumedWhole) {
+  Type({std::string(40, '1') + " 9"});
+  channel::ReadNumber(INPUT);
+  EXPECT_EQ(40, INPUT.BUFPOS);
+}
+
+TEST_F(ChannelRead, EndOfInputGivesNoItemAndCode26) {
+  Type({});
+  EXPECT_EQ(0, channel::ReadNumber(INPUT));
+  EXPECT_EQ(0, INOUTRES);
+  EXPECT_EQ(26, channel::ReadCharacter(INPUT));
+  channel::SkipLine(INPUT);
+  EXPECT_EQ(0, INPUT.BUFEND);
+}
+
+TEST_F(ChannelRead, CharacterIsTakenAsItComes) {
+  const struct {
+    const char* line;
+    int code;
+  } cases[] = {{"", 13}, {" x", 32}, {"+abc", '+'}, {"\x1a" "a", 26}};
+  for (const auto& c : cases) {
+    Type({c.line});
+    EXPECT_EQ(c.code, channel::ReadCharacter(INPUT)) << '"' << c.line << '"';
+    EXPECT_EQ(1, INPUT.BUFPOS);
+  }
+}
+
+TEST_F(ChannelRead, SkipAfterEmptyLineCharacterDropsTheNextLineToo) {
+  Type({"", "dropped", "5"});
+  EXPECT_EQ(13, channel::ReadCharacter(INPUT));
+  channel::SkipLine(INPUT);
+  EXPECT_EQ(2, console().reads);
+  EXPECT_EQ(5, channel::ReadNumber(INPUT));
+}
+
+TEST_F(ChannelRead, SkipDropsRestOfLineWithoutRefilling) {
+  Type({"4 2", "8"});
+  EXPECT_EQ(4, channel::ReadNumber(INPUT));
+  channel::SkipLine(INPUT);
+  EXPECT_EQ(1, console().reads);
+  EXPECT_EQ(INPUT.BUFEND, INPUT.BUFPOS);
+}
+
+TEST_F(ChannelRead, SkipStopsBeforeACode26) {
+  Type({"ab\x1a" "cd"});
+  channel::SkipLine(INPUT);
+  EXPECT_EQ(2, INPUT.BUFPOS);
+}
+
+TEST_F(ChannelRead, NothingHappensWhileAnErrorIsPending) {
+  Type({"7 rest", "8"});
+  INOUTRES = 106;
+  EXPECT_EQ(0, channel::ReadNumber(INPUT));
+  EXPECT_EQ(26, channel::ReadCharacter(INPUT));
+  channel::SkipLine(INPUT);
+  channel::WriteText(OUTPUT, "text", 0);
+  channel::WriteNumber(OUTPUT, 5, 0);
+  channel::EndLine(OUTPUT);
+  channel::FlushOutput(OUTPUT);
+  EXPECT_EQ(0, console().reads);
+  EXPECT_EQ("", console().screen);
+  EXPECT_EQ(106, INOUTRES);
+}
+
+}  // namespace
+}  // namespace calc16_test

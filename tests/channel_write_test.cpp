@@ -1,0 +1,67 @@
+#include <string>
+#include <vector>
+
+#include "channel/write.h"
+#include "tests/channel_fixture.h"
+
+namespace calc16_test {
+namespace {
+
+using channel::OUTPUT;
+
+using ChannelWrite = ChannelTest;
+
+TEST_F(ChannelWrite, TextIsPaddedToWidthAndNeverCut) {
+  const struct {
+    std::int16_t width;
+    const char* shown;
+  } cases[] = {{0, "abc"}, {2, "abc"}, {3, "abc"}, {5, "  abc"}, {-7, "abc"}};
+  for (const auto& c : cases) {
+    SetUp();
+    channel::WriteText(OUTPUT, "abc", c.width);
+    channel::FlushOutput(OUTPUT);
+    EXPECT_EQ(c.shown, console().screen) << "width " << c.width;
+  }
+}
+
+TEST_F(ChannelWrite, NumberIsDecimalPaddedToWidth) {
+  const struct {
+    std::int32_t value;
+    std::int16_t width;
+    const char* shown;
+  } cases[] = {
+      {0, 0, "0"},           {-32768, 0, "-32768"},     {32767, 0, "32767"},
+      {-5, 3, " -5"},        {42, -3, "42"},            {2147483647, 0, "2147483647"},
+      {INT32_MIN, 0, "-2147483648"}, {INT32_MIN, 12, " -2147483648"},
+  };
+  for (const auto& c : cases) {
+    SetUp();
+    channel::WriteNumber(OUTPUT, c.value, c.width);
+    channel::FlushOutput(OUTPUT);
+    EXPECT_EQ(c.shown, console().screen) << c.value << " in " << c.width;
+  }
+}
+
+TEST_F(ChannelWrite, OutputReachesConsoleOnlyAtDrains) {
+  channel::WriteText(OUTPUT, " x = ", 0);
+  EXPECT_TRUE(console().writes.empty());
+  channel::FlushOutput(OUTPUT);
+  channel::FlushOutput(OUTPUT);  // nothing held: no drain, no events
+  channel::WriteNumber(OUTPUT, 7, 0);
+  channel::EndLine(OUTPUT);
+  EXPECT_EQ((std::vector<int>{5, 3}), console().writes);
+  EXPECT_EQ(" x = 7\r\n", console().screen);
+  EXPECT_EQ(2, console().events);
+}
+
+TEST_F(ChannelWrite, FullBufferDrainsAtOnce) {
+  const std::string text(255, 'a');
+  channel::WriteText(OUTPUT, text, 0);
+  channel::WriteText(OUTPUT, "b", 0);
+  EXPECT_EQ((std::vector<int>{128, 128}), console().writes);
+  EXPECT_EQ(0, OUTPUT.BUFPOS);
+  EXPECT_EQ(text + "b", console().screen);
+}
+
+}  // namespace
+}  // namespace calc16_test

@@ -1,0 +1,80 @@
+#include <cstdint>
+#include <string>
+
+#include "channel/read.h"
+#include "tests/channel_fixture.h"
+
+namespace calc16_test {
+namespace {
+
+using channel::INOUTRES;
+using channel::INPUT;
+
+struct Entry {
+  std::string typed;
+  std::int32_t value;  // what ReadNumber yields
+  int error;           // INOUTRES after it
+};
+
+void PrintTo(const Entry& entry, std::ostream* out) { *out << '"' << entry.typed << '"'; }
+
+constexpr std::int32_t kMin32 = INT32_MIN;
+
+const Entry kEntries[] = {
+    {"42", 42, 0},
+    {"   42   ", 42, 0},
+    {"4 2", 4, 0},
+    {"+7", 7, 0},
+    {"-0", 0, 0},
+    {"007", 7, 0},
+    {"2147483647", 2147483647, 0},
+    {"-2147483647", -2147483647, 0},
+    {"$ff", 255, 0},
+    {"$FF", 255, 0},
+    {"$7FFF", 32767, 0},
+    {"-$8000", -32768, 0},
+    {"$FFFF", 65535, 0},
+    {"$FFFFFFFF", -1, 0},
+    {"$FFFF8000", -32768, 0},
+    {"$80000000", kMin32, 0},
+    {"-$80000000", kMin32, 0},
+    {"$000000001", 1, 0},
+    {"-$10", -16, 0},
+    // Only the first 32 characters of an item are converted.
+    {std::string(32, '0') + "7", 0, 0},
+    {std::string(31, '0') + "12", 1, 0},
+    {"42abc", 0, 106},
+    {"1e3", 0, 106},
+    {"12a", 0, 106},
+    {"0x10", 0, 106},
+    {"--5", 0, 106},
+    {"+-5", 0, 106},
+    {"-x", 0, 106},
+    {"abc", 0, 106},
+    {"$", 0, 106},
+    {"-", 0, 106},
+    {"+", 0, 106},
+    {"-$", 0, 106},
+    {"$-1", 0, 106},
+    {"$g", 0, 106},
+    {"$100000000", 0, 106},
+    {"2147483648", 0, 106},
+    {"-2147483648", 0, 106},
+    {"99999999999", 0, 106},
+    // Codes from 127 up belong to the item; they are not separators.
+    {"12\x7f", 0, 106},
+    {"12\xe9", 0, 106},
+};
+
+class EntrySyntax : public ChannelTest, public ::testing::WithParamInterface<Entry> {};
+
+TEST_P(EntrySyntax, ReadNumberYieldsValueOrError) {
+  Type({GetParam().typed});
+  EXPECT_EQ(GetParam().value, channel::ReadNumber(INPUT));
+  EXPECT_EQ(GetParam().error, INOUTRES);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, EntrySyntax, ::testing::ValuesIn(kEntries));
+
+}  // namespace
+}  // namespace calc16_test

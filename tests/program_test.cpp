@@ -1,0 +1,150 @@
+// The real calc16 driven through pipes, as a script would drive it.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <string>
+
+#include "tests/run_program.h"
+
+namespace calc16_test {
+namespace {
+
+TEST(Program, RunsTheDialogueFromAScript) {
+  const ProgramRun run = RunCalc16("3\n4\n+\n0\n0\nS\n");
+  EXPECT_EQ(
+      " x = 3\n y = 4\n Operation: +\n Resultat = 7\n"
+      " x = 0\n y = 0\n Operation: S\n Resultat = 7\n",
+      run.out);
+  EXPECT_EQ("", run.err);
+  EXPECT_EQ(0, run.exit_code);
+}
+
+struct Scripted {
+  const char* name;
+  std::string input;
+  std::string out;
+  std::string err;
+  int exit_code;
+};
+
+void PrintTo(const Scripted& script, std::ostream* out) { *out << script.name; }
+
+class ProgramScript : public ::testing::TestWithParam<Scripted> {};
+
+TEST_P(ProgramScript, GivesExactTranscriptReportAndExitCode) {
+  const ProgramRun run = RunCalc16(GetParam().input);
+  EXPECT_EQ(GetParam().out, run.out);
+  EXPECT_EQ(GetParam().err, run.err);
+  EXPECT_EQ(GetParam().exit_code, run.exit_code);
+}
+
+const std::string kStop = " x = 0\n y = 0\n Operation: S\n Resultat = ";
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, ProgramScript,
+    ::testing::Values(
+        Scripted{"MalformedX", "abc\n", " x = abc\n", "Runtime error 106 at 0001:003D.\n", 106},
+        Scripted{"MalformedY", "1\nabc\n", " x = 1\n y = abc\n",
+                 "Runtime error 106 at 0001:0062.\n", 106},
+        Scripted{"XOutOfRange", "32768\n", " x = 32768\n", "Runtime error 201 at 0001:0031.\n",
+                 201},
+        Scripted{"YOutOfRange", "1\n-32769\n", " x = 1\n y = -32769\n",
+                 "Runtime error 201 at 0001:0056.\n", 201},
+        Scripted{"DivisionByZero", "7\n0\n/\n", " x = 7\n y = 0\n Operation: /\n",
+                 "Runtime error 200 at 0001:00B4.\n", 200},
+        Scripted{"HexWrapAround", "$7FFF\n1\n+\n0\n0\nS\n",
+                 " x = $7FFF\n y = 1\n Operation: +\n Resultat = -32768\n" + kStop + "-32768\n",
+                 "", 0},
+        Scripted{"MostNegativeQuotientWraps", "-$8000\n-1\n/\n0\n0\nS\n",
+                 " x = -$8000\n y = -1\n Operation: /\n Resultat = -32768\n" + kStop + "-32768\n",
+                 "", 0},
+        // The empty operation line's result follows one more, dropped, line.
+        Scripted{"EmptyOperationLine", "1\n2\n\ndropped\n0\n0\nS\n",
+                 " x = 1\n y = 2\n Operation: \ndropped\n Resultat = 0\n" + kStop + "0\n", "", 0},
+        Scripted{"EndOfInputIsAClosedConsole", "1\n2\n", " x = 1\n y = 2\n Operation: ", "", 255},
+        Scripted{"EmptyInput", "", " x = ", "", 255},
+        Scripted{"LastLineWithoutLineEnd", "6\n7\n*\n0\n0\nS", " x = 6\n y = 7\n Operation: *\n Resultat = 42\n" + kStop + "42\n", "", 0},
+        Scripted{"CrAndCrLfLineEnds", "6\r7\r\n-\r\r\n0\n0\nS\n",
+                 " x = 6\n y = 7\n Operation: -\n Resultat = -1\n x = \n0\n y = 0\n Operation: S\n Resultat = -1\n",
+                 "", 0},
+        // Tab and other control codes are ignored, Backspace takes one back.
+        Scripted{"LineEditing", "1\t2\n45\b6\n\b\b+\x01\n0\n0\nS\n",
+                 " x = 12\n y = 46\n Operation: +\n Resultat = 58\n" + kStop + "58\n", "", 0},
+        Scripted{"LongLineKeeps126Characters", "9" + std::string(200, ' ') + "x\n1\n+\n0\n0\nS\n",
+                 " x = 9" + std::string(125, ' ') + "\n y = 1\n Operation: +\n Resultat = 10\n" +
+                     kStop + "10\n",
+                 "", 0},
+        Scripted{"HighCodesAreCharacters", "1\n1\n\xe9\n0\n0\nS\n",
+                 " x = 1\n y = 1\n Operation: \xe9\n Resultat = 0\n" + kStop + "0\n", "", 0}),
+    [](const auto& test) { return std::string(test.param.name); });
+
+// The prompt must arrive before calc16 waits for its answer, or a driver
+// that answers prompts would wait forever.
+TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
+  int to_child[2], from_child[2];
+  ASSERT_EQ(0, pipe(to_child));
+  ASSERT_EQ(0, pipe(from_child));
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    close(to_child[1]);
+    close(from_child[0]);
+    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  std::string seen;
+  auto expect = [&](const std::string& prompt) {
+    while (seen.size() < prompt.size()) {
+      pollfd fd{from_child[0], POLLIN, 0};
+      ASSERT_EQ(1, poll(&fd, 1, 5000)) << "no prompt; seen so far: " << seen;
+      char chunk[256];
+      const ssize_t got = read(from_child[0], chunk, sizeof chunk);
+      ASSERT_GT(got, 0);
+      seen.append(chunk, static_cast<std::size_t>(got));
+    }
+    EXPECT_EQ(prompt, seen);
+    seen.clear();
+  };
+  auto answer = [&](const char* line) {
+    ASSERT_GT(write(to_child[1], line, std::char_traits<char>::length(line)), 0);
+  };
+  expect(" x = ");
+  answer("3\n");
+  expect("3\n y = ");
+  answer("4\n");
+  expect("4\n Operation: ");
+  answer("s\n");
+  expect("s\n Resultat = 0\n");
+  int status = 0;
+  waitpid(pid, &status, 0);
+  EXPECT_EQ(0, WEXITSTATUS(status));
+  close(to_child[1]);
+  close(from_child[0]);
+}
+
+TEST(Program, FailingOutputEndsQuietlyWith255) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int full = open("/dev/full", O_WRONLY);
+    const int input = open("/dev/zero", O_RDONLY);  // endless NUL bytes: never ends by itself
+    dup2(full, 1);
+    dup2(input, 0);
+    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(255, WEXITSTATUS(status));
+}
+
+}  // namespace
+}  // namespace calc16_test

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "console/console.h"
+
+namespace calc16_test {
+
+/// Thrown by ScriptedConsole::EndProcess to unwind back into the test.
+struct ProcessEnded {
+  int code;
+};
+
+/// A console whose user types the given lines, already edited. The screen
+/// collects what is written and the echo of each taken line, so it reads
+/// like the console would show it. When the lines run out it reports end
+/// of input (an empty refill).
+class ScriptedConsole final : public console::Console {
+ public:
+  explicit ScriptedConsole(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+
+  void TakeTitle() override {}
+  int ReadBuf(console::Char* buffer, int size) override;
+  void WriteBuf(const console::Char* chars, int count) override;
+  void ProcessEvents() override { ++events; }
+  void RunInactive() override { inactive = true; }
+  void ShowErrorBox(const char* text) override { box = text; }
+  [[noreturn]] void EndProcess(int code) override { throw ProcessEnded{code}; }
+
+  std::string screen;
+  std::vector<int> writes;  // the count of each WRITEBUF
+  int reads = 0;
+  int events = 0;
+  bool inactive = false;
+  std::string box;
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+};
+
+/// How an in-process run of the whole program ended.
+struct Ending {
+  int code;
+  std::string screen;
+  std::string box;
+  bool inactive;
+};
+
+/// Runs the program from start-up over a console typing `lines`.
+Ending RunWithLines(std::vector<std::string> lines);
+
+}  // namespace calc16_test
