@@ -1,5 +1,7 @@
 #include "console/line_editor.h"
 
+#include "console/control_codes.h"
+
 namespace console {
 
 LineEditor::Effect LineEditor::Feed(Char key) {

@@ -4,8 +4,6 @@
 
 namespace console {
 
-inline constexpr Char kBackspace = 8;
-
 /// The line editing of a typed line, fed one key at a time: Backspace takes
 /// back the last kept character, other codes below 32 are ignored, and keys
 /// past the capacity are dropped. It keeps the line in the caller's buffer.

@@ -1,17 +1,24 @@
 #include "console/start_task.h"
 
 #include <cstdlib>
+#include <unistd.h>
 
 #include "console/stream/stream_console.h"
+#include "console/terminal/terminal_console.h"
 
 namespace console {
 
 namespace {
 constexpr int kStartFailed = 255;
 StreamConsole stream_console;
+TerminalConsole terminal_console;
 }  // namespace
 
 Console& StartTask() {
+  if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+    if (!terminal_console.Start()) std::_Exit(kStartFailed);
+    return terminal_console;
+  }
   if (!stream_console.Start()) std::_Exit(kStartFailed);
   return stream_console;
 }

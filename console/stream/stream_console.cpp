@@ -7,34 +7,13 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/control_codes.h"
 #include "console/line_editor.h"
 #include "console/signal_watch.h"
+#include "console/write_all.h"
 #include "runtime/stop_program.h"
 
 namespace console {
-
-namespace {
-
-constexpr Char kBell = 7;
-constexpr Char kCarriageReturn = 13;
-constexpr Char kLineFeed = 10;
-
-// Writes all of `data`, looping on partial writes; false when it fails.
-bool WriteAll(int fd, const Char* data, int size) {
-  while (size > 0) {
-    if (!WaitReady(fd, POLLOUT)) return false;
-    const ssize_t written = write(fd, data, static_cast<size_t>(size));
-    if (written < 0) {
-      if (errno == EINTR || errno == EAGAIN) continue;
-      return false;
-    }
-    data += written;
-    size -= static_cast<int>(written);
-  }
-  return true;
-}
-
-}  // namespace
 
 bool StreamConsole::Start() {
   termios settings;
@@ -89,7 +68,7 @@ void StreamConsole::WriteBuf(const Char* chars, int count) {
 }
 
 void StreamConsole::ProcessEvents() {
-  if (PendingSignal() != 0) Gone();
+  if (CloseRequested() || Interrupted()) Gone();
 }
 
 // There is no window to keep open.
@@ -113,7 +92,7 @@ bool StreamConsole::FillInput() {
   // Whoever drives us through a pipe must see the prompt before answering.
   if (!FlushOutput()) Gone();
   for (;;) {
-    if (!WaitReady(STDIN_FILENO, POLLIN)) Gone();
+    if (WaitReady(STDIN_FILENO, POLLIN) != Ready::kYes) Gone();
     const ssize_t got = read(STDIN_FILENO, input_, sizeof input_);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return false;

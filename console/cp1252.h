@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+#include "console/console.h"
+
+namespace console {
+
+/// The Unicode character a code of the system character set (Windows-1252)
+/// stands for; U+FFFD for the codes that set leaves undefined and for the
+/// control codes, which have no character to show.
+char32_t UnicodeOf(Char code);
+
+/// The code of a Unicode character in the system set, or -1 when the set
+/// lacks it. Control characters have no code here.
+int CodeOf(char32_t character);
+
+/// Appends `character` as UTF-8 to `out`; returns the bytes written (1 to 4).
+int EncodeUtf8(char32_t character, char* out);
+
+}  // namespace console

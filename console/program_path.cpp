@@ -1,0 +1,18 @@
+#include "console/program_path.h"
+
+#include <climits>
+#include <cstring>
+#include <unistd.h>
+
+namespace console {
+
+void ProgramPath(char (&path)[kTitleLength + 1]) {
+  char full[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", full, sizeof full - 1);
+  const size_t kept = length > 0 ? static_cast<size_t>(length) : 0;
+  const size_t cut = kept < static_cast<size_t>(kTitleLength) ? kept : kTitleLength;
+  std::memcpy(path, full, cut);
+  path[cut] = '\0';
+}
+
+}  // namespace console

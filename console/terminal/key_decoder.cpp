@@ -1,0 +1,121 @@
+#include "console/terminal/key_decoder.h"
+
+#include "console/cp1252.h"
+
+namespace console {
+
+namespace {
+constexpr std::uint8_t kEsc = 0x1B;
+constexpr std::uint8_t kBel = 0x07;
+// Longer sequences are no key a terminal sends: drop them before they grow.
+constexpr int kMaxSequence = 64;
+constexpr int kMaxString = 4096;
+}  // namespace
+
+int KeyDecoder::Feed(std::uint8_t byte) {
+  switch (state_) {
+    case State::kGround:
+      return Ground(byte);
+
+    case State::kEscape:
+      length_ = 2;
+      switch (byte) {
+        case '[': state_ = State::kCsi; return kNoKey;
+        case 'O': state_ = State::kSs3; return kNoKey;
+        case ']': case 'P': case 'X': case '^': case '_':
+          state_ = State::kString;
+          return kNoKey;
+        case kEsc: return kNoKey;  // ESC ESC: the first stands alone, and is ignored
+        default:
+          // Alt with a key, consumed whole. A control code is not part of it.
+          state_ = State::kGround;
+          return byte < 0x20 ? Ground(byte) : kNoKey;
+      }
+
+    case State::kCsi:
+      if (byte >= 0x40 && byte <= 0x7E) {
+        // ESC [ M with no parameters is an old-style mouse report.
+        if (byte == 'M' && length_ == 2) {
+          state_ = State::kMouse;
+          remaining_ = 3;
+          return kNoKey;
+        }
+        state_ = State::kGround;
+        return kNoKey;
+      }
+      if (byte < 0x20 || byte > 0x7E || ++length_ > kMaxSequence) {
+        // Broken off: a control code breaks in, as a key of its own.
+        state_ = State::kGround;
+        return byte < 0x20 ? Ground(byte) : kNoKey;
+      }
+      return kNoKey;
+
+    case State::kMouse:
+      if (--remaining_ == 0) state_ = State::kGround;
+      return kNoKey;
+
+    case State::kSs3:
+      state_ = State::kGround;
+      return byte < 0x20 ? Ground(byte) : kNoKey;
+
+    case State::kString:
+      if (byte == kBel || ++length_ > kMaxString) state_ = State::kGround;
+      else if (byte == kEsc) state_ = State::kStringEscape;
+      return kNoKey;
+
+    case State::kStringEscape:
+      state_ = byte == '\\' ? State::kGround : State::kString;
+      return kNoKey;
+
+    case State::kUtf8:
+      if ((byte & 0xC0) != 0x80) {
+        // Broken UTF-8: drop what came so far and read this byte afresh.
+        state_ = State::kGround;
+        return Ground(byte);
+      }
+      character_ = (character_ << 6) | (byte & 0x3F);
+      if (--remaining_ > 0) return kNoKey;
+      state_ = State::kGround;
+      if (character_ < minimum_ || (character_ >= 0xD800 && character_ <= 0xDFFF) ||
+          character_ > 0x10FFFF) {
+        return kNoKey;
+      }
+      {
+        const int code = CodeOf(character_);
+        return code >= 0 ? code : kNoKey;
+      }
+  }
+  return kNoKey;
+}
+
+int KeyDecoder::Ground(std::uint8_t byte) {
+  if (byte == kEsc) {
+    state_ = State::kEscape;
+    length_ = 1;
+    return kNoKey;
+  }
+  if (byte < 0x80) return byte;
+  if (!utf8_) {
+    // Bytes 128 to 159 would be C1 control codes on such a terminal.
+    return byte >= 0xA0 ? byte : kNoKey;
+  }
+  if (byte >= 0xC2 && byte <= 0xDF) {
+    remaining_ = 1, character_ = byte & 0x1F, minimum_ = 0x80;
+  } else if (byte >= 0xE0 && byte <= 0xEF) {
+    remaining_ = 2, character_ = byte & 0x0F, minimum_ = 0x800;
+  } else if (byte >= 0xF0 && byte <= 0xF4) {
+    remaining_ = 3, character_ = byte & 0x07, minimum_ = 0x10000;
+  } else {
+    return kNoKey;  // a stray continuation byte or an invalid lead
+  }
+  state_ = State::kUtf8;
+  return kNoKey;
+}
+
+int KeyDecoder::Settle() {
+  const bool lone_escape = state_ == State::kEscape;
+  state_ = State::kGround;
+  return lone_escape ? kEscapeKey : kNoKey;
+}
+
+}  // namespace console

@@ -1,0 +1,293 @@
+#include "console/terminal/terminal_console.h"
+
+#include <cerrno>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include "console/control_codes.h"
+#include "console/cp1252.h"
+#include "console/screen_memory.h"
+#include "console/signal_watch.h"
+#include "console/terminal/error_box.h"
+#include "console/terminal/title_text.h"
+#include "console/write_all.h"
+#include "runtime/stop_program.h"
+
+namespace console {
+
+namespace {
+
+constexpr int kBreakKey = 3;  // Ctrl+C
+constexpr int kCloseKey = 4;  // Ctrl+D
+constexpr int kBackspaceKey = kBackspace;
+constexpr int kEnterKey = kCarriageReturn;
+// Keys typed before start-up pass the terminal's line mode, which turns
+// Enter into a line feed; Ctrl+J sends one too.
+constexpr int kLineFeedKey = kLineFeed;
+constexpr int kEraseKey = 127;  // what most terminals send for Backspace
+
+// How long a half-sent escape sequence may wait for its next byte: a
+// terminal sends one in a single burst, a person is far slower.
+constexpr int kSettleMs = 30;
+
+// The console's own place for its failures.
+constexpr runtime::Place kScreenAllocation{runtime::kConsoleSegment, 0x0012};
+
+// The terminal's own title is pushed at the start and popped at the end.
+constexpr const char* kSaveTitle = "\x1b[22;0t";
+constexpr const char* kRestoreTitle = "\x1b[23;0t";
+
+}  // namespace
+
+bool TerminalConsole::Start() {
+  std::setlocale(LC_CTYPE, "");
+  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  decoder_ = KeyDecoder(utf8_);
+  if (!WatchSignals()) return false;
+  return guard_.Take(STDIN_FILENO);
+}
+
+void TerminalConsole::TakeTitle() { ProgramPath(title_); }
+
+int TerminalConsole::ReadBuf(Char* buffer, int size) {
+  CreateWindow();
+  LineEditor line(buffer, size - 2);
+  line_ = &line;
+  line_ended_ = false;
+  while (!line_ended_ && !type_ahead_.empty()) EditLine(type_ahead_.Pop());
+  while (!line_ended_) {
+    FlushOrClose();
+    switch (ReadInput(-1, [this](int key) { Dispatch(key); })) {
+      case Input::kGone: Close();
+      case Input::kInterrupt: Break();  // SIGINT from outside is the break
+      case Input::kKeys:
+      case Input::kQuiet: break;
+    }
+  }
+  line_ = nullptr;
+  FlushOrClose();
+  const int count = line.size();
+  buffer[count] = kCarriageReturn;
+  buffer[count + 1] = kLineFeed;
+  return count + 2;
+}
+
+void TerminalConsole::WriteBuf(const Char* chars, int count) {
+  CreateWindow();
+  for (int i = 0; i < count; ++i) Show(chars[i]);
+}
+
+void TerminalConsole::ProcessEvents() {
+  FlushOrClose();
+  for (;;) {
+    switch (ReadInput(0, [this](int key) { Dispatch(key); })) {
+      case Input::kGone: Close();
+      case Input::kInterrupt: Break();
+      case Input::kKeys: continue;
+      case Input::kQuiet: return;
+    }
+  }
+}
+
+void TerminalConsole::RunInactive() {
+  if (screen_ == nullptr) return;
+  check_break_ = false;
+  SetTitle("(Inactive ", ")");
+  bool closed = false;
+  while (!closed && Flush()) {
+    // Typed characters have no visible effect here; only closing counts.
+    const Input input = ReadInput(-1, [&closed](int key) { closed = key == kCloseKey; });
+    if (input == Input::kGone) break;
+    if (input == Input::kInterrupt) ClearInterrupt();
+  }
+}
+
+void TerminalConsole::ShowErrorBox(const char* text) {
+  if (terminal_gone_) return;
+  if (!fresh_line_) Emit("\r\n");
+  char box[kErrorBoxBytes];
+  Emit(box, DrawErrorBox(text, utf8_, box));
+  fresh_line_ = true;
+  bool dismissed = false;
+  while (!dismissed && Flush()) {
+    const Input input = ReadInput(-1, [&dismissed](int key) {
+      dismissed = key == kEnterKey || key == ' ' || key == KeyDecoder::kEscapeKey;
+    });
+    if (input == Input::kGone) break;
+    if (input == Input::kInterrupt) ClearInterrupt();
+  }
+}
+
+void TerminalConsole::EndProcess(int code) {
+  if (!terminal_gone_) {
+    if (!fresh_line_) Emit("\r\n");
+    if (title_set_) Emit(kRestoreTitle);
+    Flush();
+  }
+  guard_.Restore();
+  std::_Exit(code);
+}
+
+template <class OnKey>
+TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) {
+  const bool settling = timeout_ms != 0 && decoder_.Pending();
+  switch (WaitReady(STDIN_FILENO, POLLIN, settling ? kSettleMs : timeout_ms)) {
+    case Ready::kSignal:
+      if (CloseRequested()) return Input::kGone;
+      ClearInterrupt();
+      return Input::kInterrupt;
+    case Ready::kTimeout:
+      if (!settling) return Input::kQuiet;
+      if (const int key = decoder_.Settle(); key != KeyDecoder::kNoKey) on_key(key);
+      return Input::kKeys;
+    case Ready::kYes:
+      break;
+  }
+  unsigned char bytes[256];
+  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Input::kKeys;
+  if (got <= 0) {
+    terminal_gone_ = true;  // hung up, or no longer readable
+    return Input::kGone;
+  }
+  for (ssize_t i = 0; i < got; ++i) {
+    if (const int key = decoder_.Feed(bytes[i]); key != KeyDecoder::kNoKey) on_key(key);
+  }
+  return Input::kKeys;
+}
+
+void TerminalConsole::Dispatch(int key) {
+  if (key == kLineFeedKey) key = kEnterKey;
+  if (key == kBreakKey) {
+    if (check_break_) Break();
+  } else if (key == kCloseKey) {
+    Close();
+  } else if (line_ != nullptr && !line_ended_) {
+    EditLine(key);
+  } else if (key >= 32 || key == kBackspaceKey || key == kEnterKey) {
+    type_ahead_.Push(key);  // keys the line editor would ignore take no room
+  }
+}
+
+void TerminalConsole::EditLine(int key) {
+  if (key == kEnterKey) {
+    line_ended_ = true;
+    Show(kCarriageReturn);
+    return;
+  }
+  if (key == kEraseKey) key = kBackspaceKey;
+  switch (line_->Feed(static_cast<Char>(key))) {
+    case LineEditor::Effect::kAppended: Show(line_->last()); break;
+    case LineEditor::Effect::kErased: Erase(); break;
+    case LineEditor::Effect::kNone: break;
+  }
+}
+
+void TerminalConsole::CreateWindow() {
+  if (screen_ != nullptr) return;
+  screen_ = AllocateScreen();
+  if (screen_ == nullptr) runtime::StopProgram(runtime::kNoScreenMemory, kScreenAllocation);
+  Emit(kSaveTitle);
+  SetTitle("", "");
+}
+
+void TerminalConsole::Show(Char code) {
+  switch (screen_->Show(code)) {
+    case Screen::Change::kCell:
+      Glyph(code);
+      break;
+    case Screen::Change::kWrapped:
+      Glyph(code);
+      Emit("\r\n");
+      fresh_line_ = true;
+      break;
+    case Screen::Change::kNewLine:
+      Emit("\r\n");
+      fresh_line_ = true;
+      break;
+    case Screen::Change::kBackedUp:
+      Emit("\b \b");
+      fresh_line_ = screen_->column() == 0;
+      break;
+    case Screen::Change::kBell:
+      Emit("\a");
+      break;
+    case Screen::Change::kNone:
+      break;
+  }
+}
+
+void TerminalConsole::Erase() {
+  switch (screen_->EraseBack()) {
+    case Screen::Erased::kInRow:
+      Emit("\b \b");
+      fresh_line_ = screen_->column() == 0;
+      break;
+    case Screen::Erased::kIntoRowAbove:
+      // Up to the last column of the row above, blank it, and stay there.
+      Emit("\x1b[A\x1b[80G \x1b[80G");
+      fresh_line_ = false;
+      break;
+    case Screen::Erased::kNothing:
+      break;
+  }
+}
+
+void TerminalConsole::Glyph(Char code) {
+  char bytes[4];
+  if (utf8_) {
+    Emit(bytes, EncodeUtf8(UnicodeOf(code), bytes));
+  } else {
+    // Elsewhere the byte itself, but never one a terminal takes as control.
+    bytes[0] = (code < 127 || code >= 160) ? static_cast<char>(code) : '?';
+    Emit(bytes, 1);
+  }
+  fresh_line_ = false;
+}
+
+void TerminalConsole::SetTitle(const char* prefix, const char* suffix) {
+  char clean[kTitleLength + 1];
+  CleanTitle(title_, utf8_, clean);
+  Emit("\x1b]2;");
+  Emit(prefix);
+  Emit(clean);
+  Emit(suffix);
+  Emit("\x1b\\");
+  title_set_ = true;
+}
+
+void TerminalConsole::Emit(const char* bytes, int count) {
+  if (output_size_ + count > static_cast<int>(sizeof output_)) Flush();
+  std::memcpy(output_ + output_size_, bytes, static_cast<size_t>(count));
+  output_size_ += count;
+}
+
+void TerminalConsole::Emit(const char* text) { Emit(text, static_cast<int>(std::strlen(text))); }
+
+bool TerminalConsole::Flush() {
+  if (terminal_gone_) {
+    output_size_ = 0;
+    return false;
+  }
+  terminal_gone_ = !WriteAll(STDOUT_FILENO, output_, output_size_);
+  output_size_ = 0;
+  return !terminal_gone_;
+}
+
+void TerminalConsole::FlushOrClose() {
+  if (!Flush()) Close();
+}
+
+void TerminalConsole::Break() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }
+
+void TerminalConsole::Close() {
+  delete screen_;
+  screen_ = nullptr;
+  runtime::StopProgram(runtime::kBreak, runtime::kNoPlace);
+}
+
+}  // namespace console

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "console/program_path.h"
+#include "console/screen.h"
+#include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_guard.h"
+#include "console/type_ahead.h"
+
+namespace console {
+
+/// The console at a keyboard in a terminal. The terminal is its window: it
+/// is taken over at start-up and given back as it was at every end. Ctrl+C
+/// is the break key and Ctrl+D the window's Close command.
+class TerminalConsole final : public Console {
+ public:
+  /// Task start-up: takes the terminal over; false when it cannot.
+  bool Start();
+
+  void TakeTitle() override;
+  int ReadBuf(Char* buffer, int size) override;
+  void WriteBuf(const Char* chars, int count) override;
+  void ProcessEvents() override;
+  void RunInactive() override;
+  void ShowErrorBox(const char* text) override;
+  [[noreturn]] void EndProcess(int code) override;
+
+ private:
+  enum class Input { kKeys, kQuiet, kGone, kInterrupt };
+
+  template <class OnKey>
+  Input ReadInput(int timeout_ms, OnKey on_key);
+  void Dispatch(int key);
+  void EditLine(int key);
+
+  void CreateWindow();
+  void Show(Char code);
+  void Erase();
+  void Glyph(Char code);
+  void SetTitle(const char* prefix, const char* suffix);
+
+  void Emit(const char* bytes, int count);
+  void Emit(const char* text);
+  bool Flush();
+  void FlushOrClose();
+
+  [[noreturn]] void Break();
+  [[noreturn]] void Close();
+
+  TerminalGuard guard_;
+  KeyDecoder decoder_{true};
+  bool utf8_ = true;
+  bool check_break_ = true;
+  bool terminal_gone_ = false;
+  bool title_set_ = false;
+  bool fresh_line_ = true;  // the terminal's cursor is at the start of a line
+
+  char title_[kTitleLength + 1] = {};
+  Screen* screen_ = nullptr;  // the window exists while it has its screen
+
+  TypeAhead type_ahead_;
+  LineEditor* line_ = nullptr;  // the line READBUF collects, while it does
+  bool line_ended_ = false;
+
+  char output_[8192];
+  int output_size_ = 0;
+};
+
+}  // namespace console

@@ -1,0 +1,29 @@
+#pragma once
+
+namespace console {
+
+/// Keys typed before the console asks for them, held in order; past 64 the
+/// further ones are dropped.
+class TypeAhead {
+ public:
+  static constexpr int kCapacity = 64;
+
+  void Push(int key) {
+    if (count_ == kCapacity) return;
+    keys_[(first_ + count_++) % kCapacity] = key;
+  }
+  int Pop() {
+    const int key = keys_[first_];
+    first_ = (first_ + 1) % kCapacity;
+    --count_;
+    return key;
+  }
+  bool empty() const { return count_ == 0; }
+
+ private:
+  int keys_[kCapacity] = {};
+  int first_ = 0;
+  int count_ = 0;
+};
+
+}  // namespace console

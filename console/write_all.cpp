@@ -1,0 +1,26 @@
+#include "console/write_all.h"
+
+#include <cerrno>
+#include <poll.h>
+#include <unistd.h>
+
+#include "console/signal_watch.h"
+
+namespace console {
+
+bool WriteAll(int fd, const void* data, int size) {
+  const char* next = static_cast<const char*>(data);
+  while (size > 0) {
+    if (WaitReady(fd, POLLOUT) != Ready::kYes) return false;
+    const ssize_t written = write(fd, next, static_cast<size_t>(size));
+    if (written < 0) {
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return false;
+    }
+    next += written;
+    size -= static_cast<int>(written);
+  }
+  return true;
+}
+
+}  // namespace console

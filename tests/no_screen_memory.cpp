@@ -1,0 +1,8 @@
+// A screen allocation that always fails, for the test build of calc16.
+#include "console/screen_memory.h"
+
+namespace console {
+
+Screen* AllocateScreen() { return nullptr; }
+
+}  // namespace console
