@@ -75,7 +75,7 @@ TEST(Terminal, BreakKeyLeavesTheConsoleInactiveUntilClosed) {
   calc.Type("\x03" "12\r");  // the break keys no longer do anything, nor does typing
   EXPECT_TRUE(calc.StillRunningAfter(200));
   EXPECT_EQ(std::string::npos, calc.output().find("12"));
-  calc.Type("\x04");
+  calc.Type("\x04x");  // a key after the close in the same burst changes nothing
   EXPECT_EQ(255, calc.ExitCode());
   EXPECT_TRUE(calc.SettingsRestored());
 }
@@ -97,7 +97,7 @@ TEST(Terminal, ErrorBoxWaitsForEnterThenEndsWithTheErrorsCode) {
   ASSERT_TRUE(calc.WaitFor("[  OK  ]"));
   calc.Type("x\x03\x04");  // no other key dismisses the box
   EXPECT_TRUE(calc.StillRunningAfter(200));
-  calc.Type("\r");
+  calc.Type("\rx");
   EXPECT_EQ(106, calc.ExitCode());
   EXPECT_EQ(std::string::npos, calc.output().find("(Inactive"));
   EXPECT_TRUE(calc.SettingsRestored());

@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include "console/control_codes.h"
-#include "console/cp1252.h"
 #include "console/screen_memory.h"
 #include "console/signal_watch.h"
 #include "console/terminal/error_box.h"
@@ -47,6 +46,7 @@ bool TerminalConsole::Start() {
   std::setlocale(LC_CTYPE, "");
   utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
   decoder_ = KeyDecoder(utf8_);
+  output_ = TerminalOutput(utf8_);
   if (!WatchSignals()) return false;
   return guard_.Take(STDIN_FILENO);
 }
@@ -78,7 +78,10 @@ int TerminalConsole::ReadBuf(Char* buffer, int size) {
 
 void TerminalConsole::WriteBuf(const Char* chars, int count) {
   CreateWindow();
-  for (int i = 0; i < count; ++i) Show(chars[i]);
+  for (int i = 0; i < count; ++i) {
+    MakeRoom();
+    output_.Show(*screen_, chars[i]);
+  }
 }
 
 void TerminalConsole::ProcessEvents() {
@@ -100,22 +103,21 @@ void TerminalConsole::RunInactive() {
   bool closed = false;
   while (!closed && Flush()) {
     // Typed characters have no visible effect here; only closing counts.
-    const Input input = ReadInput(-1, [&closed](int key) { closed = key == kCloseKey; });
+    const Input input = ReadInput(-1, [&closed](int key) { closed = closed || key == kCloseKey; });
     if (input == Input::kGone) break;
     if (input == Input::kInterrupt) ClearInterrupt();
   }
 }
 
 void TerminalConsole::ShowErrorBox(const char* text) {
-  if (terminal_gone_) return;
-  if (!fresh_line_) Emit("\r\n");
+  output_.EndLine();
+  if (!Flush()) return;
   char box[kErrorBoxBytes];
-  Emit(box, DrawErrorBox(text, utf8_, box));
-  fresh_line_ = true;
+  output_.Add(box, DrawErrorBox(text, utf8_, box));
   bool dismissed = false;
   while (!dismissed && Flush()) {
     const Input input = ReadInput(-1, [&dismissed](int key) {
-      dismissed = key == kEnterKey || key == ' ' || key == KeyDecoder::kEscapeKey;
+      dismissed = dismissed || key == kEnterKey || key == ' ' || key == KeyDecoder::kEscapeKey;
     });
     if (input == Input::kGone) break;
     if (input == Input::kInterrupt) ClearInterrupt();
@@ -123,11 +125,9 @@ void TerminalConsole::ShowErrorBox(const char* text) {
 }
 
 void TerminalConsole::EndProcess(int code) {
-  if (!terminal_gone_) {
-    if (!fresh_line_) Emit("\r\n");
-    if (title_set_) Emit(kRestoreTitle);
-    Flush();
-  }
+  output_.EndLine();
+  if (title_set_) output_.Add(kRestoreTitle);
+  Flush();
   guard_.Restore();
   std::_Exit(code);
 }
@@ -174,15 +174,16 @@ void TerminalConsole::Dispatch(int key) {
 }
 
 void TerminalConsole::EditLine(int key) {
+  MakeRoom();
   if (key == kEnterKey) {
     line_ended_ = true;
-    Show(kCarriageReturn);
+    output_.Show(*screen_, kCarriageReturn);
     return;
   }
   if (key == kEraseKey) key = kBackspaceKey;
   switch (line_->Feed(static_cast<Char>(key))) {
-    case LineEditor::Effect::kAppended: Show(line_->last()); break;
-    case LineEditor::Effect::kErased: Erase(); break;
+    case LineEditor::Effect::kAppended: output_.Show(*screen_, line_->last()); break;
+    case LineEditor::Effect::kErased: output_.Erase(*screen_); break;
     case LineEditor::Effect::kNone: break;
   }
 }
@@ -191,90 +192,28 @@ void TerminalConsole::CreateWindow() {
   if (screen_ != nullptr) return;
   screen_ = AllocateScreen();
   if (screen_ == nullptr) runtime::StopProgram(runtime::kNoScreenMemory, kScreenAllocation);
-  Emit(kSaveTitle);
+  output_.Add(kSaveTitle);
   SetTitle("", "");
 }
 
-void TerminalConsole::Show(Char code) {
-  switch (screen_->Show(code)) {
-    case Screen::Change::kCell:
-      Glyph(code);
-      break;
-    case Screen::Change::kWrapped:
-      Glyph(code);
-      Emit("\r\n");
-      fresh_line_ = true;
-      break;
-    case Screen::Change::kNewLine:
-      Emit("\r\n");
-      fresh_line_ = true;
-      break;
-    case Screen::Change::kBackedUp:
-      Emit("\b \b");
-      fresh_line_ = screen_->column() == 0;
-      break;
-    case Screen::Change::kBell:
-      Emit("\a");
-      break;
-    case Screen::Change::kNone:
-      break;
-  }
-}
-
-void TerminalConsole::Erase() {
-  switch (screen_->EraseBack()) {
-    case Screen::Erased::kInRow:
-      Emit("\b \b");
-      fresh_line_ = screen_->column() == 0;
-      break;
-    case Screen::Erased::kIntoRowAbove:
-      // Up to the last column of the row above, blank it, and stay there.
-      Emit("\x1b[A\x1b[80G \x1b[80G");
-      fresh_line_ = false;
-      break;
-    case Screen::Erased::kNothing:
-      break;
-  }
-}
-
-void TerminalConsole::Glyph(Char code) {
-  char bytes[4];
-  if (utf8_) {
-    Emit(bytes, EncodeUtf8(UnicodeOf(code), bytes));
-  } else {
-    // Elsewhere the byte itself, but never one a terminal takes as control.
-    bytes[0] = (code < 127 || code >= 160) ? static_cast<char>(code) : '?';
-    Emit(bytes, 1);
-  }
-  fresh_line_ = false;
+void TerminalConsole::MakeRoom() {
+  if (output_.size() > TerminalOutput::kHighWater) FlushOrClose();
 }
 
 void TerminalConsole::SetTitle(const char* prefix, const char* suffix) {
   char clean[kTitleLength + 1];
   CleanTitle(title_, utf8_, clean);
-  Emit("\x1b]2;");
-  Emit(prefix);
-  Emit(clean);
-  Emit(suffix);
-  Emit("\x1b\\");
+  output_.Add("\x1b]2;");
+  output_.Add(prefix);
+  output_.Add(clean);
+  output_.Add(suffix);
+  output_.Add("\x1b\\");
   title_set_ = true;
 }
 
-void TerminalConsole::Emit(const char* bytes, int count) {
-  if (output_size_ + count > static_cast<int>(sizeof output_)) Flush();
-  std::memcpy(output_ + output_size_, bytes, static_cast<size_t>(count));
-  output_size_ += count;
-}
-
-void TerminalConsole::Emit(const char* text) { Emit(text, static_cast<int>(std::strlen(text))); }
-
 bool TerminalConsole::Flush() {
-  if (terminal_gone_) {
-    output_size_ = 0;
-    return false;
-  }
-  terminal_gone_ = !WriteAll(STDOUT_FILENO, output_, output_size_);
-  output_size_ = 0;
+  if (!terminal_gone_) terminal_gone_ = !WriteAll(STDOUT_FILENO, output_.data(), output_.size());
+  output_.Clear();
   return !terminal_gone_;
 }
 

@@ -6,6 +6,7 @@
 #include "console/screen.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_guard.h"
+#include "console/terminal/terminal_output.h"
 #include "console/type_ahead.h"
 
 namespace console {
@@ -35,13 +36,9 @@ class TerminalConsole final : public Console {
   void EditLine(int key);
 
   void CreateWindow();
-  void Show(Char code);
-  void Erase();
-  void Glyph(Char code);
+  void MakeRoom();
   void SetTitle(const char* prefix, const char* suffix);
 
-  void Emit(const char* bytes, int count);
-  void Emit(const char* text);
   bool Flush();
   void FlushOrClose();
 
@@ -54,7 +51,6 @@ class TerminalConsole final : public Console {
   bool check_break_ = true;
   bool terminal_gone_ = false;
   bool title_set_ = false;
-  bool fresh_line_ = true;  // the terminal's cursor is at the start of a line
 
   char title_[kTitleLength + 1] = {};
   Screen* screen_ = nullptr;  // the window exists while it has its screen
@@ -63,8 +59,7 @@ class TerminalConsole final : public Console {
   LineEditor* line_ = nullptr;  // the line READBUF collects, while it does
   bool line_ended_ = false;
 
-  char output_[8192];
-  int output_size_ = 0;
+  TerminalOutput output_{true};
 };
 
 }  // namespace console

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/screen.h"
+
+namespace console {
+
+/// The bytes on their way to the terminal: what the console's screen shows,
+/// encoded for the terminal, and the console's own few control sequences.
+/// Nothing else ever goes in, so no typed or written code can reach the
+/// terminal as a control code.
+class TerminalOutput {
+ public:
+  static constexpr int kCapacity = 8192;
+  /// Past this the console writes the bytes out before adding more.
+  static constexpr int kHighWater = kCapacity - 64;
+
+  explicit TerminalOutput(bool utf8) : utf8_(utf8) {}
+
+  /// Shows one code on `screen` and adds what the terminal must do for it.
+  void Show(Screen& screen, Char code);
+  /// The line editor's erase of the last typed character.
+  void Erase(Screen& screen);
+  /// A control sequence of the console's own, or text already made safe.
+  void Add(const char* bytes, int count);
+  void Add(const char* text);
+  /// Starts a new line unless the cursor is at the start of one.
+  void EndLine();
+
+  const char* data() const { return bytes_; }
+  int size() const { return size_; }
+  void Clear() { size_ = 0; }
+
+ private:
+  void Glyph(Char code);
+  void NewLine();
+
+  bool utf8_;
+  bool fresh_line_ = true;  // the terminal's cursor is at the start of a line
+  char bytes_[kCapacity];
+  int size_ = 0;
+};
+
+}  // namespace console
