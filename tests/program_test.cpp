@@ -130,21 +130,5 @@ TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
   close(from_child[0]);
 }
 
-TEST(Program, FailingOutputEndsQuietlyWith255) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int full = open("/dev/full", O_WRONLY);
-    const int input = open("/dev/zero", O_RDONLY);  // endless NUL bytes: never ends by itself
-    dup2(full, 1);
-    dup2(input, 0);
-    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  ASSERT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(255, WEXITSTATUS(status));
-}
-
 }  // namespace
 }  // namespace calc16_test

@@ -19,7 +19,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 }
 
-PtySession::PtySession(const char* program, const char* locale) {
+PtySession::PtySession(const char* program, const char* locale, bool background) {
   winsize size = {};
   size.ws_row = 30;
   size.ws_col = 100;
@@ -36,6 +36,19 @@ PtySession::PtySession(const char* program, const char* locale) {
     close(slave_);
     setenv("LC_ALL", locale, 1);
     setenv("TERM", "xterm", 1);
+    if (background) {
+      // A group of its own is not the terminal's foreground; this process
+      // stays behind to hand on how the program ended.
+      const pid_t program_pid = fork();
+      if (program_pid == 0) {
+        setpgid(0, 0);
+        execl(program, program, static_cast<char*>(nullptr));
+        _exit(127);
+      }
+      int status = 0;
+      waitpid(program_pid, &status, 0);
+      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+    }
     execl(program, program, static_cast<char*>(nullptr));
     _exit(127);
   }

@@ -12,8 +12,9 @@ namespace calc16_test {
 /// person would and read back byte for byte.
 class PtySession {
  public:
-  /// Starts `program` with a UTF-8 locale (or `locale`) on a new terminal.
-  explicit PtySession(const char* program, const char* locale = "C.UTF-8");
+  /// Starts `program` with a UTF-8 locale (or `locale`) on a new terminal,
+  /// in its foreground or, with `background`, in a process group behind it.
+  explicit PtySession(const char* program, const char* locale = "C.UTF-8", bool background = false);
   ~PtySession();
 
   void Type(std::string_view keys);

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,14 +12,18 @@
 
 namespace calc16_test {
 
-ProgramRun RunCalc16(std::string_view input) {
+namespace {
+
+// `input_file` is the child's standard input when it is not -1; otherwise
+// `input` is written to it through a pipe.
+ProgramRun Run(std::string_view input, int input_file) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
     throw std::runtime_error("pipe");
   std::signal(SIGPIPE, SIG_IGN);
   const pid_t pid = fork();
   if (pid == 0) {
-    dup2(in[0], 0);
+    dup2(input_file >= 0 ? input_file : in[0], 0);
     dup2(out[1], 1);
     dup2(err[1], 2);
     execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
@@ -62,9 +67,23 @@ ProgramRun RunCalc16(std::string_view input) {
   if (to_child >= 0) close(to_child);
 
   int status = 0;
-  waitpid(pid, &status, 0);
+  rusage usage = {};
+  wait4(pid, &status, 0, &usage);
+  run.max_rss_kb = usage.ru_maxrss;
   if (WIFEXITED(status)) run.exit_code = WEXITSTATUS(status);
   if (WIFSIGNALED(status)) run.signal = WTERMSIG(status);
+  return run;
+}
+
+}  // namespace
+
+ProgramRun RunCalc16(std::string_view input) { return Run(input, -1); }
+
+ProgramRun RunCalc16FromFile(const char* path) {
+  const int file = open(path, O_RDONLY | O_CLOEXEC);
+  if (file < 0) throw std::runtime_error(std::string("cannot open ") + path);
+  ProgramRun run = Run({}, file);
+  close(file);
   return run;
 }
 

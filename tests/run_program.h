@@ -11,9 +11,13 @@ struct ProgramRun {
   std::string err;
   int exit_code = -1;  // -1 when killed by a signal
   int signal = 0;
+  long max_rss_kb = 0;
 };
 
 /// Runs the built calc16 with `input` on a pipe as standard input.
 ProgramRun RunCalc16(std::string_view input);
+
+/// Runs the built calc16 with the file at `path` as standard input.
+ProgramRun RunCalc16FromFile(const char* path);
 
 }  // namespace calc16_test

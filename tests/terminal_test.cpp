@@ -140,5 +140,37 @@ TEST(Terminal, WithoutUtf8HighCodesShowAsBytesButNeverAsControlCodes) {
   EXPECT_NE(std::string::npos, calc.output().find(" Operation: \xe9\r\n"));
 }
 
+TEST(Terminal, SignalsInTheBoxAndTheInactiveWindowEndWithTheProgramsCode) {
+  const struct {
+    const char* typed;
+    const char* waiting;  // what shows the state has been reached
+    int signal_number;
+    int code;
+  } cases[] = {
+      {"1\rabc\r", "[  OK  ]", SIGHUP, 106},
+      {"1\rabc\r", "[  OK  ]", SIGTERM, 106},
+      {"1\r1\rS\r", "(Inactive ", SIGHUP, 0},
+      {"1\r1\rS\r", "(Inactive ", SIGTERM, 0},
+  };
+  for (const auto& c : cases) {
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.Type(c.typed);
+    ASSERT_TRUE(calc.WaitFor(c.waiting));
+    calc.Signal(SIGINT);  // neither the box nor the inactive window takes a break
+    EXPECT_TRUE(calc.StillRunningAfter(150)) << c.typed;
+    calc.Signal(c.signal_number);
+    EXPECT_EQ(c.code, calc.ExitCode()) << c.typed << " signal " << c.signal_number;
+    EXPECT_TRUE(calc.SettingsRestored());
+  }
+}
+
+TEST(Terminal, StartedBehindTheForegroundEndsAt255WithNothingShown) {
+  PtySession calc(CALC16_PATH, "C.UTF-8", /*background=*/true);
+  EXPECT_EQ(255, calc.ExitCode());
+  EXPECT_EQ("", calc.output());
+  EXPECT_TRUE(calc.SettingsRestored());
+}
+
 }  // namespace
 }  // namespace calc16_test

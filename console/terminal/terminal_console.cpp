@@ -12,6 +12,7 @@
 #include "console/screen_memory.h"
 #include "console/signal_watch.h"
 #include "console/terminal/error_box.h"
+#include "console/terminal/line_echo.h"
 #include "console/terminal/title_text.h"
 #include "console/write_all.h"
 #include "runtime/stop_program.h"
@@ -22,12 +23,10 @@ namespace {
 
 constexpr int kBreakKey = 3;  // Ctrl+C
 constexpr int kCloseKey = 4;  // Ctrl+D
-constexpr int kBackspaceKey = kBackspace;
 constexpr int kEnterKey = kCarriageReturn;
 // Keys typed before start-up pass the terminal's line mode, which turns
 // Enter into a line feed; Ctrl+J sends one too.
 constexpr int kLineFeedKey = kLineFeed;
-constexpr int kEraseKey = 127;  // what most terminals send for Backspace
 
 // How long a half-sent escape sequence may wait for its next byte: a
 // terminal sends one in a single burst, a person is far slower.
@@ -168,24 +167,14 @@ void TerminalConsole::Dispatch(int key) {
     Close();
   } else if (line_ != nullptr && !line_ended_) {
     EditLine(key);
-  } else if (key >= 32 || key == kBackspaceKey || key == kEnterKey) {
+  } else if (key >= 32 || key == kBackspace || key == kEnterKey) {
     type_ahead_.Push(key);  // keys the line editor would ignore take no room
   }
 }
 
 void TerminalConsole::EditLine(int key) {
   MakeRoom();
-  if (key == kEnterKey) {
-    line_ended_ = true;
-    output_.Show(*screen_, kCarriageReturn);
-    return;
-  }
-  if (key == kEraseKey) key = kBackspaceKey;
-  switch (line_->Feed(static_cast<Char>(key))) {
-    case LineEditor::Effect::kAppended: output_.Show(*screen_, line_->last()); break;
-    case LineEditor::Effect::kErased: output_.Erase(*screen_); break;
-    case LineEditor::Effect::kNone: break;
-  }
+  line_ended_ = EchoKey(key, *line_, *screen_, output_);
 }
 
 void TerminalConsole::CreateWindow() {

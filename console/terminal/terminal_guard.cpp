@@ -1,8 +1,12 @@
 #include "console/terminal/terminal_guard.h"
 
+#include <unistd.h>
+
 namespace console {
 
 bool TerminalGuard::Take(int fd) {
+  // From the background, changing the settings would stop the process.
+  if (tcgetpgrp(fd) != getpgrp()) return false;
   if (tcgetattr(fd, &saved_) != 0) return false;
   termios raw = saved_;
   raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON |

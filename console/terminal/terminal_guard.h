@@ -9,7 +9,8 @@ namespace console {
 /// settings found and is harmless to repeat.
 class TerminalGuard {
  public:
-  /// False when the terminal's settings cannot be read or changed.
+  /// False when the terminal's settings cannot be read or changed, or the
+  /// process is not in the terminal's foreground.
   bool Take(int fd);
   void Restore();
 

@@ -1,0 +1,140 @@
+// The real calc16 under faults a script can meet: failing output, signals,
+// and input that is garbage, holds NUL bytes, or never ends its line.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdint>
+#include <regex>
+#include <stdexcept>
+#include <string>
+
+#include "tests/run_program.h"
+
+namespace calc16_test {
+namespace {
+
+// Runs calc16 with the given descriptors as standard input and output;
+// returns its wait status.
+int RunWith(int input, int output) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(input, 0);
+    dup2(output, 1);
+    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return status;
+}
+
+TEST(Fault, FailingOutputEndsQuietlyWith255NotBySignal) {
+  // Endless input: only the failing output can end the run.
+  const int zeros = open("/dev/zero", O_RDONLY);
+  const int full = open("/dev/full", O_WRONLY);
+  int closed_pipe[2];
+  ASSERT_EQ(0, pipe(closed_pipe));
+  close(closed_pipe[0]);
+  for (const int output : {full, closed_pipe[1]}) {
+    const int status = RunWith(zeros, output);
+    ASSERT_TRUE(WIFEXITED(status)) << "killed by signal " << WTERMSIG(status);
+    EXPECT_EQ(255, WEXITSTATUS(status));
+  }
+  close(zeros);
+  close(full);
+  close(closed_pipe[1]);
+}
+
+TEST(Fault, SignalWhileWaitingForALineEndsWith255) {
+  for (const int signal_number : {SIGHUP, SIGTERM, SIGINT}) {
+    int to_child[2], from_child[2];
+    ASSERT_EQ(0, pipe(to_child));
+    ASSERT_EQ(0, pipe(from_child));
+    const pid_t pid = fork();
+    if (pid == 0) {
+      dup2(to_child[0], 0);
+      dup2(from_child[1], 1);
+      execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(to_child[0]);
+    close(from_child[1]);
+    pollfd prompt{from_child[0], POLLIN, 0};
+    ASSERT_EQ(1, poll(&prompt, 1, 5000));  // it waits for x now
+    kill(pid, signal_number);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status)) << signal_number;
+    EXPECT_EQ(255, WEXITSTATUS(status)) << signal_number;
+    close(to_child[1]);
+    close(from_child[0]);
+  }
+}
+
+TEST(Fault, NulBytesAreIgnoredLikeOtherControlCodes) {
+  const ProgramRun run = RunCalc16(std::string("1\0\0 2\n\0" "3\n+\0\n0\n0\nS\n", 20));
+  EXPECT_EQ(
+      " x = 1 2\n y = 3\n Operation: +\n Resultat = 4\n"
+      " x = 0\n y = 0\n Operation: S\n Resultat = 4\n",
+      run.out);
+  EXPECT_EQ(0, run.exit_code);
+}
+
+// A child's peak memory counts the process it was forked from, so the
+// input goes to a file without ever being held whole here: `prefix`, then
+// `repeats` times a block of `fill`.
+std::string InputFile(const std::string& prefix, char fill, int repeats) {
+  char path[] = "/tmp/calc16-input-XXXXXX";
+  const int file = mkstemp(path);
+  const std::string block(1 << 16, fill);
+  bool written = write(file, prefix.data(), prefix.size()) == static_cast<ssize_t>(prefix.size());
+  for (int i = 0; i < repeats && written; ++i) {
+    written = write(file, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+  }
+  close(file);
+  if (!written) throw std::runtime_error("cannot write the input file");
+  return path;
+}
+
+ProgramRun RunFromFile(const std::string& path) {
+  const ProgramRun run = RunCalc16FromFile(path.c_str());
+  unlink(path.c_str());
+  return run;
+}
+
+TEST(Fault, LineOfMegabytesWithoutLineEndKeepsItsFirst126CharactersInFlatMemory) {
+  const ProgramRun small = RunFromFile(InputFile("1\n2\n+z", 'z', 0));
+  const ProgramRun huge = RunFromFile(InputFile("1\n2\n+", 'z', 128));  // 8 MiB
+  EXPECT_EQ(" x = 1\n y = 2\n Operation: +" + std::string(125, 'z') + "\n Resultat = 3\n x = ",
+            huge.out);
+  EXPECT_EQ(255, huge.exit_code);  // then the input ends
+  EXPECT_LT(huge.max_rss_kb - small.max_rss_kb, 1024) << "memory grew with the line";
+}
+
+TEST(Fault, BinaryGarbageEndsWithADefinedCodeAndItsReport) {
+  std::uint32_t state = 12345;
+  for (int run_number = 0; run_number < 20; ++run_number) {
+    std::string garbage(1 << 16, '\0');
+    for (char& byte : garbage) {
+      state = state * 1664525u + 1013904223u;
+      byte = static_cast<char>(state >> 24);
+    }
+    const ProgramRun run = RunCalc16(garbage);
+    ASSERT_EQ(0, run.signal) << run_number;
+    if (run.exit_code == 0 || run.exit_code == 255) {
+      EXPECT_EQ("", run.err);
+    } else {
+      EXPECT_TRUE(std::regex_match(run.err, std::regex("Runtime error (106|200|201) at 0001:00[0-9A-F]{2}\\.\n")))
+          << run.err;
+      EXPECT_EQ(run.err.substr(14, 3), std::to_string(run.exit_code));
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calc16_test
