@@ -77,7 +77,8 @@ TEST(Fault, SignalWhileWaitingForALineEndsWith255) {
 }
 
 TEST(Fault, NulBytesAreIgnoredLikeOtherControlCodes) {
-  const ProgramRun run = RunCalc16(std::string("1\0\0 2\n\0" "3\n+\0\n0\n0\nS\n", 20));
+  using namespace std::string_literals;
+  const ProgramRun run = RunCalc16("1\0\0 2\n\0" "3\n+\0\n0\n0\nS\n"s);
   EXPECT_EQ(
       " x = 1 2\n y = 3\n Operation: +\n Resultat = 4\n"
       " x = 0\n y = 0\n Operation: S\n Resultat = 4\n",
