@@ -27,20 +27,18 @@ int CharacterLength(const unsigned char* text) {
 void CleanTitle(const char* text, bool utf8, char* out) {
   const auto* in = reinterpret_cast<const unsigned char*>(text);
   while (*in != 0) {
-    if (*in < 0x20 || *in == 0x7F) {
-      *out++ = '?';
-      ++in;
-    } else if (*in < 0x80) {
-      *out++ = static_cast<char>(*in++);
-    } else if (!utf8) {
-      *out++ = *in >= 0xA0 ? static_cast<char>(*in) : '?';
-      ++in;
-    } else if (const int length = CharacterLength(in); length > 0) {
-      for (int i = 0; i < length; ++i) *out++ = static_cast<char>(*in++);
-    } else {
+    // How many bytes from here form a character that may stay as it is.
+    int keep = 0;
+    if (*in >= 0x20 && *in < 0x7F) {
+      keep = 1;
+    } else if (*in >= 0x80) {
+      keep = utf8 ? CharacterLength(in) : (*in >= 0xA0 ? 1 : 0);
+    }
+    if (keep == 0) {
       *out++ = '?';
       ++in;
     }
+    for (; keep > 0; --keep) *out++ = static_cast<char>(*in++);
   }
   *out = '\0';
 }
