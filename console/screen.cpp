@@ -55,6 +55,7 @@ void Screen::NewLine() {
     return;
   }
   // Past the last row the text moves up and the top row is lost.
+  ++scrolls_;
   std::memmove(cells_[0], cells_[1], sizeof cells_ - sizeof cells_[0]);
   std::fill(std::begin(cells_[kRows - 1]), std::end(cells_[kRows - 1]), kBlank);
 }

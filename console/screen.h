@@ -32,6 +32,9 @@ class Screen {
   /// above when the typed line had wrapped.
   Erased EraseBack();
 
+  /// How often the text has moved up so far: a front end repaints all
+  /// when it changes.
+  unsigned scrolls() const { return scrolls_; }
   int row() const { return row_; }
   int column() const { return column_; }
   Char cell(int row, int column) const { return cells_[row][column]; }
@@ -42,6 +45,7 @@ class Screen {
   Char cells_[kRows][kColumns];
   int row_ = 0;
   int column_ = 0;
+  unsigned scrolls_ = 0;
 };
 
 }  // namespace console

@@ -1,0 +1,35 @@
+#include "console/window/console_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QScrollBar>
+
+namespace console {
+
+ConsoleWindow::ConsoleWindow(const Screen& screen, WindowEvents& events)
+    : view_(new ScreenView(screen, events)), events_(events) {
+  setWidget(view_);
+  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  setFocusProxy(view_);
+  const QSize whole = view_->size() + QSize(verticalScrollBar()->sizeHint().width(),
+                                            horizontalScrollBar()->sizeHint().height()) +
+                      QSize(2 * frameWidth(), 2 * frameWidth());
+  const QScreen* desktop = QGuiApplication::primaryScreen();
+  resize(desktop != nullptr ? whole.boundedTo(desktop->availableSize()) : whole);
+}
+
+void ConsoleWindow::Follow(int first_row, int last_row) {
+  view_->Touch(first_row, last_row);
+  const QRect caret = view_->CaretCell();
+  ensureVisible(caret.center().x(), caret.center().y(), caret.width(), caret.height());
+}
+
+// The console decides what closing means; the window only reports it.
+void ConsoleWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  events_.OnClose();
+}
+
+}  // namespace console

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QScrollArea>
+
+#include "console/screen.h"
+#include "console/window/screen_view.h"
+
+namespace console {
+
+/// The console's top-level window: the screen in a scroll area with both
+/// scroll bars, sized for the whole screen where the desktop allows.
+class ConsoleWindow final : public QScrollArea {
+ public:
+  ConsoleWindow(const Screen& screen, WindowEvents& events);
+
+  ScreenView& view() { return *view_; }
+
+  /// Repaints the rows that changed and keeps the cursor in view.
+  void Follow(int first_row, int last_row);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+
+ private:
+  ScreenView* view_;
+  WindowEvents& events_;
+};
+
+}  // namespace console

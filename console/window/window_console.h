@@ -1,0 +1,66 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "console/program_path.h"
+#include "console/screen.h"
+#include "console/type_ahead.h"
+#include "console/window/screen_view.h"
+
+namespace console {
+
+class ConsoleWindow;
+
+/// The console as a desktop window of its own. Qt's event handlers only
+/// record what happened; the console acts on it once Qt has returned, so
+/// the program is never stopped from inside a Qt frame.
+class WindowConsole final : public Console, public WindowEvents {
+ public:
+  using ProcessEnd = void (*)(int code);
+
+  /// Needs the application object; `end` ends the process.
+  explicit WindowConsole(ProcessEnd end);
+
+  void TakeTitle() override;
+  int ReadBuf(Char* buffer, int size) override;
+  void WriteBuf(const Char* chars, int count) override;
+  void ProcessEvents() override;
+  void RunInactive() override;
+  void ShowErrorBox(const char* text) override;
+  [[noreturn]] void EndProcess(int code) override;
+
+  void OnKey(int key) override;
+  void OnClose() override;
+
+  /// The window, once the first prompt has created it; for tests.
+  ConsoleWindow* window() const { return window_; }
+  const Screen* screen() const { return screen_; }
+
+ private:
+  // Where the cursor was and how often the text had moved up, before a change.
+  struct Mark {
+    int row;
+    unsigned scrolls;
+  };
+
+  void CreateWindow();
+  void EditLine(int key);
+  Mark MarkScreen() const;
+  void Repaint(Mark before);
+  void ActOnRequests();
+  [[noreturn]] void Close();
+
+  ProcessEnd end_;
+  char title_[kTitleLength + 1] = {};
+  Screen* screen_ = nullptr;
+  ConsoleWindow* window_ = nullptr;
+  bool check_break_ = true;
+  bool break_requested_ = false;
+  bool close_requested_ = false;
+
+  TypeAhead type_ahead_;
+  LineEditor* line_ = nullptr;  // the line READBUF collects, while it does
+  bool line_ended_ = false;
+};
+
+}  // namespace console
