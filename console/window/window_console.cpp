@@ -25,6 +25,13 @@ constexpr runtime::Place kScreenAllocation{runtime::kConsoleSegment, 0x0024};
 
 WindowConsole::WindowConsole(ProcessEnd end) : end_(end) {}
 
+// A running program never gets here: its process ends with the console in
+// place. A console that is let go takes its window and screen with it.
+WindowConsole::~WindowConsole() {
+  delete window_;
+  delete screen_;
+}
+
 void WindowConsole::TakeTitle() { ProgramPath(title_); }
 
 int WindowConsole::ReadBuf(Char* buffer, int size) {

@@ -20,6 +20,9 @@ class WindowConsole final : public Console, public WindowEvents {
 
   /// Needs the application object; `end` ends the process.
   explicit WindowConsole(ProcessEnd end);
+  ~WindowConsole();
+  WindowConsole(const WindowConsole&) = delete;
+  WindowConsole& operator=(const WindowConsole&) = delete;
 
   void TakeTitle() override;
   int ReadBuf(Char* buffer, int size) override;
