@@ -15,4 +15,10 @@ LineEditor::Effect LineEditor::Feed(Char key) {
   return Effect::kAppended;
 }
 
+int LineEditor::Finish() {
+  line_[size_] = kCarriageReturn;
+  line_[size_ + 1] = kLineFeed;
+  return size_ + 2;
+}
+
 }  // namespace console

@@ -15,6 +15,11 @@ class LineEditor {
 
   Effect Feed(Char key);
 
+  /// Ends the line as READBUF hands it over: CR LF after the kept
+  /// characters, in the two places the buffer has past the capacity.
+  /// Returns the count, line end included.
+  int Finish();
+
   int size() const { return size_; }
   Char last() const { return line_[size_ - 1]; }
 

@@ -30,8 +30,8 @@ TEST(LineEditor, KeepsTypedCharactersWithBackspaceAndIgnoresControlCodes) {
   for (const auto& c : cases) EXPECT_EQ(c.line, Edit(c.keys)) << c.keys;
 }
 
-TEST(LineEditor, ReportsWhatEachKeyDid) {
-  console::Char line[2];
+TEST(LineEditor, ReportsWhatEachKeyDidAndEndsTheLineWithCrLf) {
+  console::Char line[2 + 2];
   console::LineEditor editor(line, 2);
   using Effect = console::LineEditor::Effect;
   EXPECT_EQ(Effect::kNone, editor.Feed('\b'));
@@ -41,6 +41,8 @@ TEST(LineEditor, ReportsWhatEachKeyDid) {
   EXPECT_EQ(Effect::kNone, editor.Feed('c'));
   EXPECT_EQ(Effect::kErased, editor.Feed('\b'));
   EXPECT_EQ('a', editor.last());
+  EXPECT_EQ(3, editor.Finish());
+  EXPECT_EQ("a\r\n", std::string(reinterpret_cast<char*>(line), 3));
 }
 
 }  // namespace

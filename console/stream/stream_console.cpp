@@ -46,14 +46,11 @@ int StreamConsole::ReadBuf(Char* buffer, int size) {
     }
     line.Feed(byte);
   }
-  const int count = line.size();
   if (!terminal_echoes_) {
-    for (int i = 0; i < count; ++i) Emit(buffer[i]);
+    for (int i = 0; i < line.size(); ++i) Emit(buffer[i]);
     Emit(kLineFeed);
   }
-  buffer[count] = kCarriageReturn;
-  buffer[count + 1] = kLineFeed;
-  return count + 2;
+  return line.Finish();
 }
 
 void StreamConsole::WriteBuf(const Char* chars, int count) {

@@ -69,10 +69,7 @@ int TerminalConsole::ReadBuf(Char* buffer, int size) {
   }
   line_ = nullptr;
   FlushOrClose();
-  const int count = line.size();
-  buffer[count] = kCarriageReturn;
-  buffer[count + 1] = kLineFeed;
-  return count + 2;
+  return line.Finish();
 }
 
 void TerminalConsole::WriteBuf(const Char* chars, int count) {

@@ -46,10 +46,7 @@ int WindowConsole::ReadBuf(Char* buffer, int size) {
     ActOnRequests();
   }
   line_ = nullptr;
-  const int count = line.size();
-  buffer[count] = kCarriageReturn;
-  buffer[count + 1] = kLineFeed;
-  return count + 2;
+  return line.Finish();
 }
 
 void WindowConsole::WriteBuf(const Char* chars, int count) {
