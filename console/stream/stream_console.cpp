@@ -1,5 +1,6 @@
 #include "console/stream/stream_console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -74,7 +75,7 @@ void StreamConsole::RunInactive() {}
 void StreamConsole::ShowErrorBox(const char* text) {
   FlushOutput();
   Char line[64];
-  const int length = static_cast<int>(std::strlen(text));
+  const int length = static_cast<int>(std::min(std::strlen(text), sizeof line - 1));
   std::memcpy(line, text, static_cast<size_t>(length));
   line[length] = kLineFeed;
   WriteAll(STDERR_FILENO, line, length + 1);

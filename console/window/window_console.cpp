@@ -85,7 +85,7 @@ void WindowConsole::EndProcess(int code) {
 }
 
 void WindowConsole::OnKey(int key) {
-  if (window_ == nullptr || !window_->isVisible() || !check_break_) return;  // inactive: no effect
+  if (!check_break_) return;  // inactive: typed keys have no visible effect
   if (key == kBreakKey) {
     break_requested_ = true;
   } else if (line_ != nullptr && !line_ended_) {
