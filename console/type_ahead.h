@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/control_codes.h"
+
 namespace console {
 
 /// Keys typed before the console asks for them, held in order; past 64 the
@@ -9,6 +11,8 @@ class TypeAhead {
   static constexpr int kCapacity = 64;
 
   void Push(int key) {
+    // Keys the line editor would ignore take no room.
+    if (key < 32 && key != kBackspace && key != kCarriageReturn) return;
     if (count_ == kCapacity) return;
     keys_[(first_ + count_++) % kCapacity] = key;
   }

@@ -52,27 +52,16 @@ TEST(Fault, FailingOutputEndsQuietlyWith255NotBySignal) {
 
 TEST(Fault, SignalWhileWaitingForALineEndsWith255) {
   for (const int signal_number : {SIGHUP, SIGTERM, SIGINT}) {
-    int to_child[2], from_child[2];
-    ASSERT_EQ(0, pipe(to_child));
-    ASSERT_EQ(0, pipe(from_child));
-    const pid_t pid = fork();
-    if (pid == 0) {
-      dup2(to_child[0], 0);
-      dup2(from_child[1], 1);
-      execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(to_child[0]);
-    close(from_child[1]);
-    pollfd prompt{from_child[0], POLLIN, 0};
+    const PipedCalc16 calc = StartCalc16OnPipes();
+    pollfd prompt{calc.from_child, POLLIN, 0};
     ASSERT_EQ(1, poll(&prompt, 1, 5000));  // it waits for x now
-    kill(pid, signal_number);
+    kill(calc.pid, signal_number);
     int status = 0;
-    waitpid(pid, &status, 0);
+    waitpid(calc.pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << signal_number;
     EXPECT_EQ(255, WEXITSTATUS(status)) << signal_number;
-    close(to_child[1]);
-    close(from_child[0]);
+    close(calc.to_child);
+    close(calc.from_child);
   }
 }
 

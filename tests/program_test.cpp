@@ -86,27 +86,14 @@ INSTANTIATE_TEST_SUITE_P(
 // The prompt must arrive before calc16 waits for its answer, or a driver
 // that answers prompts would wait forever.
 TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
-  int to_child[2], from_child[2];
-  ASSERT_EQ(0, pipe(to_child));
-  ASSERT_EQ(0, pipe(from_child));
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    close(to_child[1]);
-    close(from_child[0]);
-    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
-    _exit(127);
-  }
-  close(to_child[0]);
-  close(from_child[1]);
+  const PipedCalc16 calc = StartCalc16OnPipes();
   std::string seen;
   auto expect = [&](const std::string& prompt) {
     while (seen.size() < prompt.size()) {
-      pollfd fd{from_child[0], POLLIN, 0};
+      pollfd fd{calc.from_child, POLLIN, 0};
       ASSERT_EQ(1, poll(&fd, 1, 5000)) << "no prompt; seen so far: " << seen;
       char chunk[256];
-      const ssize_t got = read(from_child[0], chunk, sizeof chunk);
+      const ssize_t got = read(calc.from_child, chunk, sizeof chunk);
       ASSERT_GT(got, 0);
       seen.append(chunk, static_cast<std::size_t>(got));
     }
@@ -114,7 +101,7 @@ TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
     seen.clear();
   };
   auto answer = [&](const char* line) {
-    ASSERT_GT(write(to_child[1], line, std::char_traits<char>::length(line)), 0);
+    ASSERT_GT(write(calc.to_child, line, std::char_traits<char>::length(line)), 0);
   };
   expect(" x = ");
   answer("3\n");
@@ -124,10 +111,10 @@ TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
   answer("s\n");
   expect("s\n Resultat = 0\n");
   int status = 0;
-  waitpid(pid, &status, 0);
+  waitpid(calc.pid, &status, 0);
   EXPECT_EQ(0, WEXITSTATUS(status));
-  close(to_child[1]);
-  close(from_child[0]);
+  close(calc.to_child);
+  close(calc.from_child);
 }
 
 }  // namespace

@@ -79,6 +79,21 @@ ProgramRun Run(std::string_view input, int input_file) {
 
 ProgramRun RunCalc16(std::string_view input) { return Run(input, -1); }
 
+PipedCalc16 StartCalc16OnPipes() {
+  int to_child[2], from_child[2];
+  if (pipe2(to_child, O_CLOEXEC) || pipe2(from_child, O_CLOEXEC)) throw std::runtime_error("pipe");
+  const pid_t pid = fork();
+  if (pid == 0) {
+    dup2(to_child[0], 0);
+    dup2(from_child[1], 1);
+    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(to_child[0]);
+  close(from_child[1]);
+  return {pid, to_child[1], from_child[0]};
+}
+
 ProgramRun RunCalc16FromFile(const char* path) {
   const int file = open(path, O_RDONLY | O_CLOEXEC);
   if (file < 0) throw std::runtime_error(std::string("cannot open ") + path);

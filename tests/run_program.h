@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 #include <string_view>
 
@@ -19,5 +21,14 @@ ProgramRun RunCalc16(std::string_view input);
 
 /// Runs the built calc16 with the file at `path` as standard input.
 ProgramRun RunCalc16FromFile(const char* path);
+
+/// calc16 running with pipes for its standard input and output, for a test
+/// that talks to it line by line; the caller waits for it and closes both.
+struct PipedCalc16 {
+  pid_t pid;
+  int to_child;    // its standard input
+  int from_child;  // its standard output
+};
+PipedCalc16 StartCalc16OnPipes();
 
 }  // namespace calc16_test

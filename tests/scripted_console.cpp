@@ -1,11 +1,11 @@
 #include "tests/scripted_console.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "calculator/program.h"
 #include "channel/text_channel.h"
 #include "runtime/exit_procedures.h"
+#include "tests/typed_lines.h"
 
 namespace calc16_test {
 
@@ -16,13 +16,9 @@ int ScriptedConsole::ReadBuf(console::Char* buffer, int size) {
     if (reads > static_cast<int>(lines_.size()) + 16) throw std::logic_error("script ran out");
     return 0;
   }
-  const std::string& line = lines_[next_++];
-  const int count = std::min(static_cast<int>(line.size()), size - 2);
-  std::copy_n(line.begin(), count, buffer);
-  buffer[count] = '\r';
-  buffer[count + 1] = '\n';
-  screen.append(line, 0, static_cast<std::size_t>(count)).append("\r\n");
-  return count + 2;
+  const int count = HandOver(lines_[next_++], buffer, size);
+  screen.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
+  return count;
 }
 
 void ScriptedConsole::WriteBuf(const console::Char* chars, int count) {

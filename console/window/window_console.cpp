@@ -90,8 +90,8 @@ void WindowConsole::OnKey(int key) {
     break_requested_ = true;
   } else if (line_ != nullptr && !line_ended_) {
     EditLine(key);
-  } else if (key >= 32 || key == kBackspace || key == kEnterKey) {
-    type_ahead_.Push(key);  // keys the line editor would ignore take no room
+  } else {
+    type_ahead_.Push(key);
   }
 }
 

@@ -12,6 +12,7 @@
 #include "runtime/error_report.h"
 #include "runtime/exit_procedures.h"
 #include "runtime/stop_program.h"
+#include "tests/typed_lines.h"
 
 namespace {
 
@@ -33,12 +34,7 @@ class FuzzConsole final : public console::Console {
   void TakeTitle() override {}
   int ReadBuf(console::Char* buffer, int size) override {
     if (next == lines.size()) runtime::StopProgram(runtime::kBreak, runtime::kNoPlace);
-    const std::string& line = lines[next++];
-    const int count = std::min(static_cast<int>(line.size()), size - 2);
-    std::copy_n(line.begin(), count, buffer);
-    buffer[count] = '\r';
-    buffer[count + 1] = '\n';
-    return count + 2;
+    return calc16_test::HandOver(lines[next++], buffer, size);
   }
   void WriteBuf(const console::Char*, int count) override { REQUIRE(count > 0 && count <= 128); }
   void ProcessEvents() override {}

@@ -14,6 +14,7 @@
 #include "channel/console_binding.h"
 #include "channel/read.h"
 #include "channel/write.h"
+#include "tests/typed_lines.h"
 
 namespace {
 
@@ -35,12 +36,7 @@ class FuzzConsole final : public console::Console {
   int ReadBuf(console::Char* buffer, int size) override {
     ++refills;
     if (next == lines.size()) return 0;  // end of input
-    const std::string& line = lines[next++];
-    const int count = std::min(static_cast<int>(line.size()), size - 2);
-    std::copy_n(line.begin(), count, buffer);
-    buffer[count] = '\r';
-    buffer[count + 1] = '\n';
-    return count + 2;
+    return calc16_test::HandOver(lines[next++], buffer, size);
   }
   void WriteBuf(const console::Char* chars, int count) override {
     REQUIRE(count > 0 && count <= 128);
