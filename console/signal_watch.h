@@ -2,17 +2,28 @@
 
 namespace console {
 
-/// Turns SIGINT, SIGHUP and SIGTERM into flags and a wake-up of WaitReady,
-/// and ignores SIGPIPE so that a closed output shows as a failed write.
-/// False when the handlers cannot be installed.
+/// Turns SIGINT, SIGHUP, SIGTERM and SIGQUIT into flags and a wake-up of
+/// WaitReady, and ignores SIGPIPE so that a closed output shows as a
+/// failed write. False when the handlers cannot be installed.
 bool WatchSignals();
 
-/// SIGHUP or SIGTERM came: the console is to close. It stays set.
+/// Also turns SIGTSTP and SIGCONT into flags, for a console that must give
+/// the terminal back before it stops and take it again when continued.
+bool WatchJobControl();
+
+/// SIGHUP, SIGTERM or SIGQUIT came: the console is to close. It stays set.
 bool CloseRequested();
 
 /// SIGINT came and has not been cleared.
 bool Interrupted();
 void ClearInterrupt();
+
+/// SIGTSTP or SIGCONT came since the last call; each call clears its flag.
+bool TakeSuspendRequest();
+bool TakeContinued();
+
+/// Stops the process as SIGTSTP does by default; returns once continued.
+void StopProcess();
 
 enum class Ready { kYes, kSignal, kTimeout };
 
@@ -20,5 +31,10 @@ enum class Ready { kYes, kSignal, kTimeout };
 /// pending, or `timeout_ms` passes (-1: no limit). kYes also when the
 /// descriptor has failed: the caller's read or write then reports it.
 Ready WaitReady(int fd, short events, int timeout_ms = -1);
+
+/// Waits until `fd` takes output. Signals do not end the wait, since they
+/// are acted on at the console's next WaitReady; but once the console is to
+/// close, an output that takes nothing for a while is given up: false.
+bool WaitWritable(int fd);
 
 }  // namespace console

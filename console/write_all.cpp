@@ -1,7 +1,6 @@
 #include "console/write_all.h"
 
 #include <cerrno>
-#include <poll.h>
 #include <unistd.h>
 
 #include "console/signal_watch.h"
@@ -11,7 +10,7 @@ namespace console {
 bool WriteAll(int fd, const void* data, int size) {
   const char* next = static_cast<const char*>(data);
   while (size > 0) {
-    if (WaitReady(fd, POLLOUT) != Ready::kYes) return false;
+    if (!WaitWritable(fd)) return false;
     const ssize_t written = write(fd, next, static_cast<size_t>(size));
     if (written < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;

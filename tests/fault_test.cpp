@@ -14,6 +14,7 @@
 #include <string>
 
 #include "tests/run_program.h"
+#include "tests/spawn.h"
 
 namespace calc16_test {
 namespace {
@@ -21,13 +22,7 @@ namespace {
 // Runs calc16 with the given descriptors as standard input and output;
 // returns its wait status.
 int RunWith(int input, int output) {
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(input, 0);
-    dup2(output, 1);
-    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = Spawn({CALC16_PATH}, {input, output});
   int status = 0;
   waitpid(pid, &status, 0);
   return status;
@@ -50,16 +45,21 @@ TEST(Fault, FailingOutputEndsQuietlyWith255NotBySignal) {
   close(closed_pipe[1]);
 }
 
-TEST(Fault, SignalWhileWaitingForALineEndsWith255) {
-  for (const int signal_number : {SIGHUP, SIGTERM, SIGINT}) {
+TEST(Fault, SignalWhileWaitingForALineEndsWith255OnAFreshLine) {
+  for (const int signal_number : {SIGHUP, SIGTERM, SIGINT, SIGQUIT}) {
     const PipedCalc16 calc = StartCalc16OnPipes();
-    pollfd prompt{calc.from_child, POLLIN, 0};
-    ASSERT_EQ(1, poll(&prompt, 1, 5000));  // it waits for x now
+    std::string transcript;
+    char chunk[256];
+    ssize_t got = read(calc.from_child, chunk, sizeof chunk);  // it waits for x now
+    ASSERT_GT(got, 0);
+    transcript.append(chunk, static_cast<std::size_t>(got));
     kill(calc.pid, signal_number);
+    while ((got = read(calc.from_child, chunk, sizeof chunk)) > 0) transcript.append(chunk, static_cast<std::size_t>(got));
     int status = 0;
     waitpid(calc.pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << signal_number;
     EXPECT_EQ(255, WEXITSTATUS(status)) << signal_number;
+    EXPECT_EQ(" x = \n", transcript) << signal_number;
     close(calc.to_child);
     close(calc.from_child);
   }
@@ -100,7 +100,7 @@ ProgramRun RunFromFile(const std::string& path) {
 TEST(Fault, LineOfMegabytesWithoutLineEndKeepsItsFirst126CharactersInFlatMemory) {
   const ProgramRun small = RunFromFile(InputFile("1\n2\n+z", 'z', 0));
   const ProgramRun huge = RunFromFile(InputFile("1\n2\n+", 'z', 128));  // 8 MiB
-  EXPECT_EQ(" x = 1\n y = 2\n Operation: +" + std::string(125, 'z') + "\n Resultat = 3\n x = ",
+  EXPECT_EQ(" x = 1\n y = 2\n Operation: +" + std::string(125, 'z') + "\n Resultat = 3\n x = \n",
             huge.out);
   EXPECT_EQ(255, huge.exit_code);  // then the input ends
   EXPECT_LT(huge.max_rss_kb - small.max_rss_kb, 1024) << "memory grew with the line";

@@ -66,8 +66,10 @@ INSTANTIATE_TEST_SUITE_P(
         // The empty operation line's result follows one more, dropped, line.
         Scripted{"EmptyOperationLine", "1\n2\n\ndropped\n0\n0\nS\n",
                  " x = 1\n y = 2\n Operation: \ndropped\n Resultat = 0\n" + kStop + "0\n", "", 0},
-        Scripted{"EndOfInputIsAClosedConsole", "1\n2\n", " x = 1\n y = 2\n Operation: ", "", 255},
-        Scripted{"EmptyInput", "", " x = ", "", 255},
+        // Every end leaves the transcript on a fresh line.
+        Scripted{"EndOfInputAtX", "", " x = \n", "", 255},
+        Scripted{"EndOfInputAtY", "1\n", " x = 1\n y = \n", "", 255},
+        Scripted{"EndOfInputAtOperation", "1\n2\n", " x = 1\n y = 2\n Operation: \n", "", 255},
         Scripted{"LastLineWithoutLineEnd", "6\n7\n*\n0\n0\nS", " x = 6\n y = 7\n Operation: *\n Resultat = 42\n" + kStop + "42\n", "", 0},
         Scripted{"CrAndCrLfLineEnds", "6\r7\r\n-\r\r\n0\n0\nS\n",
                  " x = 6\n y = 7\n Operation: -\n Resultat = -1\n x = \n0\n y = 0\n Operation: S\n Resultat = -1\n",
@@ -82,6 +84,28 @@ INSTANTIATE_TEST_SUITE_P(
         Scripted{"HighCodesAreCharacters", "1\n1\n\xe9\n0\n0\nS\n",
                  " x = 1\n y = 1\n Operation: \xe9\n Resultat = 0\n" + kStop + "0\n", "", 0}),
     [](const auto& test) { return std::string(test.param.name); });
+
+// A closed standard file is opened on /dev/null before the console opens
+// anything, so none of its own descriptors can be taken for one.
+TEST(Program, ClosedStandardFilesEndWithTheirCodes) {
+  const struct {
+    int closed;
+    const char* input;
+    const char* out;
+    const char* err;
+    int exit_code;
+  } cases[] = {
+      {0, "", " x = \n", "", 255},                 // input that has ended
+      {1, "3\n4\n+\n0\n0\nS\n", "", "", 255},    // output that fails, even for "S"
+      {2, "abc\n", " x = abc\n", "", 106},          // only the report is lost
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = RunCalc16Without(c.closed, c.input);
+    EXPECT_EQ(c.out, run.out) << c.closed;
+    EXPECT_EQ(c.err, run.err) << c.closed;
+    EXPECT_EQ(c.exit_code, run.exit_code) << c.closed;
+  }
+}
 
 // The prompt must arrive before calc16 waits for its answer, or a driver
 // that answers prompts would wait forever.

@@ -19,52 +19,82 @@ namespace {
 using Clock = std::chrono::steady_clock;
 }
 
-PtySession::PtySession(const char* program, const char* locale, bool background) {
+// The child is a little shell: the terminal's session leader, which starts
+// the program in a process group of its own, as a shell starts a job (a job
+// control stop needs a group that is not orphaned), hands its pid back, and
+// reports its stops and its end.
+PtySession::PtySession(const char* program, const char* locale, Start start) {
   winsize size = {};
   size.ws_row = 30;
   size.ws_col = 100;
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
   tcgetattr(slave_, &before_);
-  pid_ = fork();
-  if (pid_ == 0) {
+  input_ = master_;
+  int input_pipe[2] = {-1, -1};
+  int report[2] = {-1, -1};
+  if (start == Start::kPipedInput && pipe(input_pipe) != 0) throw std::runtime_error("pipe");
+  if (pipe(report) != 0) throw std::runtime_error("pipe");
+  if (input_pipe[1] >= 0) input_ = input_pipe[1];
+  shell_ = fork();
+  if (shell_ == 0) {
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
-    dup2(slave_, 0);
-    dup2(slave_, 1);
-    dup2(slave_, 2);
-    close(master_);
-    close(slave_);
-    setenv("LC_ALL", locale, 1);
-    setenv("TERM", "xterm", 1);
-    if (background) {
-      // A group of its own is not the terminal's foreground; this process
-      // stays behind to hand on how the program ended.
-      const pid_t program_pid = fork();
-      if (program_pid == 0) {
-        setpgid(0, 0);
-        execl(program, program, static_cast<char*>(nullptr));
-        _exit(127);
+    signal(SIGTTOU, SIG_IGN);  // it hands the terminal to the job
+    const pid_t job = fork();
+    if (job == 0) {
+      setpgid(0, 0);
+      signal(SIGTTOU, SIG_DFL);
+      dup2(start == Start::kPipedInput ? input_pipe[0] : slave_, 0);
+      dup2(slave_, 1);
+      dup2(slave_, 2);
+      for (const int fd : {input_pipe[0], input_pipe[1], report[0], report[1], master_, slave_}) {
+        if (fd > 2) close(fd);
       }
-      int status = 0;
-      waitpid(program_pid, &status, 0);
-      _exit(WIFEXITED(status) ? WEXITSTATUS(status) : 128);
+      setenv("LC_ALL", locale, 1);
+      setenv("TERM", "xterm", 1);
+      execl(program, program, static_cast<char*>(nullptr));
+      _exit(127);
     }
-    execl(program, program, static_cast<char*>(nullptr));
-    _exit(127);
+    if (input_pipe[0] >= 0) close(input_pipe[0]), close(input_pipe[1]);
+    setpgid(job, job);
+    if (start != Start::kBackground) tcsetpgrp(slave_, job);
+    [[maybe_unused]] ssize_t ignored = write(report[1], &job, sizeof job);
+    for (;;) {
+      int status = 0;
+      if (waitpid(job, &status, WUNTRACED) != job) _exit(126);
+      if (WIFSTOPPED(status)) {
+        const char stopped = 'S';
+        ignored = write(report[1], &stopped, 1);
+        continue;
+      }
+      if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+      _exit(kDiedBySignal);
+    }
   }
+  close(report[1]);
+  report_ = report[0];
+  if (input_pipe[0] >= 0) close(input_pipe[0]);
+  if (read(report_, &pid_, sizeof pid_) != sizeof pid_) throw std::runtime_error("no program started");
 }
 
 PtySession::~PtySession() {
   if (!ended_) {
     kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
+    waitpid(shell_, nullptr, 0);
   }
+  if (input_ != master_ && input_ >= 0) close(input_);
+  close(report_);
   close(master_);
   close(slave_);
 }
 
+void PtySession::EndInput() {
+  if (input_ != master_ && input_ >= 0) close(input_);
+  input_ = -1;
+}
+
 void PtySession::Type(std::string_view keys) {
-  if (write(master_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
+  if (write(input_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
     throw std::runtime_error("typing failed");
 }
 
@@ -89,7 +119,7 @@ bool PtySession::StillRunningAfter(int ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
   while (Clock::now() < deadline) {
     ReadAvailable(20);
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+    if (waitpid(shell_, &status_, WNOHANG) == shell_) {
       ended_ = true;
       return false;
     }
@@ -99,10 +129,31 @@ bool PtySession::StillRunningAfter(int ms) {
 
 void PtySession::Signal(int signal_number) { kill(pid_, signal_number); }
 
+bool PtySession::WaitStopped(int ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < deadline) {
+    ReadAvailable(10);
+    pollfd report{report_, POLLIN, 0};
+    char stopped = 0;
+    if (poll(&report, 1, 0) == 1 && read(report_, &stopped, 1) == 1) return true;
+  }
+  return false;
+}
+
+void PtySession::HoldOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
+
+termios PtySession::Settings() const {
+  termios now = {};
+  tcgetattr(slave_, &now);
+  return now;
+}
+
+void PtySession::SetSettings(const termios& settings) { tcsetattr(slave_, TCSANOW, &settings); }
+
 int PtySession::ExitCode() {
   const auto deadline = Clock::now() + std::chrono::seconds(10);
   while (!ended_) {
-    if (waitpid(pid_, &status_, WNOHANG) == pid_) {
+    if (waitpid(shell_, &status_, WNOHANG) == shell_) {
       ended_ = true;
     } else if (Clock::now() >= deadline) {
       throw std::runtime_error("program did not end; output: " + output_);
@@ -111,12 +162,12 @@ int PtySession::ExitCode() {
     }
   }
   ReadAvailable(0);
-  return WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  const int code = WIFEXITED(status_) ? WEXITSTATUS(status_) : -1;
+  return code == kDiedBySignal ? -1 : code;
 }
 
 bool PtySession::SettingsRestored() const {
-  termios now = {};
-  tcgetattr(slave_, &now);
+  const termios now = Settings();
   return now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
          now.c_cflag == before_.c_cflag && now.c_lflag == before_.c_lflag &&
          std::memcmp(now.c_cc, before_.c_cc, sizeof now.c_cc) == 0;

@@ -12,12 +12,18 @@ namespace calc16_test {
 /// person would and read back byte for byte.
 class PtySession {
  public:
-  /// Starts `program` with a UTF-8 locale (or `locale`) on a new terminal,
-  /// in its foreground or, with `background`, in a process group behind it.
-  explicit PtySession(const char* program, const char* locale = "C.UTF-8", bool background = false);
+  enum class Start { kForeground, kBackground, kPipedInput };
+
+  /// Starts `program` with a UTF-8 locale (or `locale`) on a new terminal:
+  /// in its foreground; in a process group behind it; or in its foreground
+  /// with standard input a pipe that Type() writes to.
+  explicit PtySession(const char* program, const char* locale = "C.UTF-8",
+                      Start start = Start::kForeground);
   ~PtySession();
 
   void Type(std::string_view keys);
+  /// Closes the piped standard input: its end of input.
+  void EndInput();
 
   /// Reads until `text` has appeared in the output; false after `ms`.
   bool WaitFor(std::string_view text, int ms = 5000);
@@ -27,7 +33,19 @@ class PtySession {
 
   void Signal(int signal_number);
 
-  /// Waits for the end; the exit code, or -1 for a death by signal.
+  /// Waits until the program has stopped (job control); false after `ms`.
+  bool WaitStopped(int ms = 5000);
+
+  /// Holds the terminal's output, as a stalled reader would: the
+  /// program's writes wait until it is let go.
+  void HoldOutput(bool hold);
+
+  /// The terminal's settings now, and a way to change them as a shell would.
+  termios Settings() const;
+  void SetSettings(const termios& settings);
+
+  /// Waits for the end; the exit code, or -1 for a death by signal (as
+  /// the little shell between reports it).
   int ExitCode();
 
   /// Everything the program wrote so far.
@@ -39,9 +57,14 @@ class PtySession {
  private:
   void ReadAvailable(int ms);
 
+  static constexpr int kDiedBySignal = 250;  // no program under test ends with it
+
   int master_ = -1;
   int slave_ = -1;
-  pid_t pid_ = -1;
+  int input_ = -1;  // where Type() writes
+  pid_t shell_ = -1;
+  pid_t pid_ = -1;  // the program
+  int report_ = -1;  // the shell's reports: the program's pid, then its stops
   int status_ = 0;
   bool ended_ = false;
   termios before_ = {};

@@ -1,5 +1,7 @@
 #include "tests/run_program.h"
 
+#include "tests/spawn.h"
+
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/resource.h>
@@ -15,20 +17,16 @@ namespace calc16_test {
 namespace {
 
 // `input_file` is the child's standard input when it is not -1; otherwise
-// `input` is written to it through a pipe.
-ProgramRun Run(std::string_view input, int input_file) {
+// `input` is written to it through a pipe. The standard file `closed` (0, 1
+// or 2), if any, is left closed instead.
+ProgramRun Run(std::string_view input, int input_file, int closed = -1) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
     throw std::runtime_error("pipe");
   std::signal(SIGPIPE, SIG_IGN);
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(input_file >= 0 ? input_file : in[0], 0);
-    dup2(out[1], 1);
-    dup2(err[1], 2);
-    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const StandardFiles files{closed == 0 ? kClosed : input_file >= 0 ? input_file : in[0],
+                            closed == 1 ? kClosed : out[1], closed == 2 ? kClosed : err[1]};
+  const pid_t pid = Spawn({CALC16_PATH}, files);
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -36,7 +34,7 @@ ProgramRun Run(std::string_view input, int input_file) {
   ProgramRun run;
   std::size_t sent = 0;
   int to_child = in[1];
-  if (input.empty()) close(to_child), to_child = -1;
+  if (input.empty() || closed == 0) close(to_child), to_child = -1;
   pollfd fds[3] = {{out[0], POLLIN, 0}, {err[0], POLLIN, 0}, {to_child, POLLOUT, 0}};
   std::string* sinks[2] = {&run.out, &run.err};
   int open_outputs = 2;
@@ -79,16 +77,12 @@ ProgramRun Run(std::string_view input, int input_file) {
 
 ProgramRun RunCalc16(std::string_view input) { return Run(input, -1); }
 
+ProgramRun RunCalc16Without(int closed, std::string_view input) { return Run(input, -1, closed); }
+
 PipedCalc16 StartCalc16OnPipes() {
   int to_child[2], from_child[2];
   if (pipe2(to_child, O_CLOEXEC) || pipe2(from_child, O_CLOEXEC)) throw std::runtime_error("pipe");
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    execl(CALC16_PATH, "calc16", static_cast<char*>(nullptr));
-    _exit(127);
-  }
+  const pid_t pid = Spawn({CALC16_PATH}, {to_child[0], from_child[1]});
   close(to_child[0]);
   close(from_child[1]);
   return {pid, to_child[1], from_child[0]};

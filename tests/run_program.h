@@ -19,6 +19,9 @@ struct ProgramRun {
 /// Runs the built calc16 with `input` on a pipe as standard input.
 ProgramRun RunCalc16(std::string_view input);
 
+/// The same, started with its standard file `closed` (0, 1 or 2) closed.
+ProgramRun RunCalc16Without(int closed, std::string_view input);
+
 /// Runs the built calc16 with the file at `path` as standard input.
 ProgramRun RunCalc16FromFile(const char* path);
 

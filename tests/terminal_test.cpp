@@ -1,10 +1,13 @@
 // The real calc16 at a keyboard, in a pseudo-terminal of its own.
 #include <gtest/gtest.h>
 
+#include <termios.h>
+
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 
 #include "tests/pty_session.h"
 
@@ -166,10 +169,148 @@ TEST(Terminal, SignalsInTheBoxAndTheInactiveWindowEndWithTheProgramsCode) {
 }
 
 TEST(Terminal, StartedBehindTheForegroundEndsAt255WithNothingShown) {
-  PtySession calc(CALC16_PATH, "C.UTF-8", /*background=*/true);
+  PtySession calc(CALC16_PATH, "C.UTF-8", PtySession::Start::kBackground);
   EXPECT_EQ(255, calc.ExitCode());
   EXPECT_EQ("", calc.output());
   EXPECT_TRUE(calc.SettingsRestored());
+}
+
+constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
+constexpr std::string_view kEraseHint = "\x1b[B\x1b[2K\x1b[A";
+
+// What every end leaves: the inactive hint erased, if it was shown, the
+// cursor at the start of a fresh line, then the terminal's own title back.
+bool EndsWithTheClosingBytes(std::string_view out) {
+  if (!out.ends_with(kRestoreTitle)) return false;
+  out.remove_suffix(kRestoreTitle.size());
+  if (out.ends_with(kEraseHint)) out.remove_suffix(kEraseHint.size());
+  // The hint went back to the cursor's column: the first one is a fresh line.
+  return out.ends_with("\r\n") || out.ends_with("\x1b[1G");
+}
+
+TEST(Terminal, CloseSignalsInEachStateEndWithTheClosingBytes) {
+  const struct {
+    const char* typed;    // brings the state
+    const char* waiting;  // shows it has been reached
+    int code;
+  } states[] = {
+      {"", " x = ", 255},                       // the dialogue runs
+      {"1\r1\rS\r", "(Inactive ", 0},          // inactive after the stop command
+      {"\x03", "(Inactive ", 255},               // inactive after a break
+      {"1\rabc\r", "[  OK  ]", 106},             // the error box
+  };
+  for (const auto& state : states) {
+    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+      PtySession calc(CALC16_PATH);
+      ASSERT_TRUE(calc.WaitFor(" x = "));
+      calc.Type(state.typed);
+      ASSERT_TRUE(calc.WaitFor(state.waiting));
+      calc.Signal(signal_number);
+      EXPECT_EQ(state.code, calc.ExitCode()) << state.typed << " signal " << signal_number;
+      EXPECT_TRUE(calc.SettingsRestored()) << state.typed << " signal " << signal_number;
+      EXPECT_TRUE(EndsWithTheClosingBytes(calc.output())) << state.typed << " signal " << signal_number;
+    }
+  }
+}
+
+TEST(Terminal, InactiveConsoleShowsHowToCloseAndErasesTheHintWhenClosed) {
+  for (const char* typed : {"1\r1\rS\r", "\x03"}) {
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.Type(typed);
+    ASSERT_TRUE(calc.WaitFor("\x1b[7m calc16 ended: Ctrl+D closes \x1b[m")) << typed;
+    const std::size_t shown = calc.output().size();
+    calc.Type("12\r");  // typing still shows nothing
+    EXPECT_TRUE(calc.StillRunningAfter(150));
+    EXPECT_EQ(shown, calc.output().size()) << typed;
+    calc.Type("\x04");
+    calc.ExitCode();
+    // The hint's line is erased, and the session's text stays.
+    EXPECT_NE(std::string::npos, calc.output().find(kEraseHint, shown)) << typed;
+    EXPECT_TRUE(EndsWithTheClosingBytes(calc.output())) << typed;
+  }
+}
+
+TEST(Terminal, BreakAndCloseInOneBurstBothAct) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Type("\x03\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+  EXPECT_NE(std::string::npos, calc.output().find("(Inactive "));
+  EXPECT_TRUE(calc.SettingsRestored());
+}
+
+// A terminal whose output is held keeps calc16 in a write; a SIGINT then
+// is still the break, acted on once the write is done, and never taken for
+// the terminal going away.
+TEST(Terminal, InterruptDuringAStalledWriteIsTheBreak) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.HoldOutput(true);
+  calc.Type("5");  // its echo waits
+  EXPECT_TRUE(calc.StillRunningAfter(200));
+  calc.Signal(SIGINT);
+  EXPECT_TRUE(calc.StillRunningAfter(100));
+  calc.HoldOutput(false);
+  ASSERT_TRUE(calc.WaitFor(TitleSequence("(Inactive " + Title() + ")")));
+  EXPECT_NE(std::string::npos, calc.output().find(" x = 5"));
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+  EXPECT_TRUE(calc.SettingsRestored());
+}
+
+TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
+  for (const int stop_signal : {SIGTSTP, SIGSTOP}) {
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.Type("4");
+    ASSERT_TRUE(calc.WaitFor(" x = 4"));
+    calc.Signal(stop_signal);
+    ASSERT_TRUE(calc.WaitStopped()) << stop_signal;
+    if (stop_signal == SIGTSTP) {
+      // Given back before stopping: settings, title and a fresh line.
+      EXPECT_TRUE(calc.SettingsRestored());
+      EXPECT_TRUE(calc.WaitFor("\r\n\x1b[23;0t"));
+    }
+    calc.SetSettings(calc.Settings());  // the shell puts back its own
+    const std::size_t before = calc.output().size();
+    calc.Signal(SIGCONT);
+    // Raw again, the title set again and the current line drawn again.
+    ASSERT_TRUE(calc.WaitFor("\r\x1b[2K x = 4")) << stop_signal;
+    EXPECT_NE(std::string::npos, calc.output().find(TitleSequence(Title()), before)) << stop_signal;
+    EXPECT_EQ(0u, calc.Settings().c_lflag & (ICANON | ECHO)) << stop_signal;
+    calc.Type("2\r");
+    ASSERT_TRUE(calc.WaitFor(" y = "));
+    EXPECT_NE(std::string::npos, calc.output().find(" x = 42\r\n")) << "typed keys echoed twice";
+    calc.Type("\x04");  // the close key, not an end of file
+    EXPECT_EQ(255, calc.ExitCode()) << stop_signal;
+    EXPECT_TRUE(calc.SettingsRestored()) << stop_signal;
+  }
+}
+
+TEST(Terminal, CrashStillRestoresTheSettings) {
+  for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.Signal(signal_number);
+    EXPECT_EQ(-1, calc.ExitCode()) << "not ended by the signal " << signal_number;
+    EXPECT_TRUE(calc.SettingsRestored()) << signal_number;
+  }
+}
+
+// Standard input a pipe, standard output the terminal: the stream console
+// shows characters as the terminal console does, never control codes.
+TEST(Terminal, StreamOutputToATerminalPassesNoControlCodes) {
+  PtySession calc(CALC16_PATH, "C.UTF-8", PtySession::Start::kPipedInput);
+  calc.Type("1\n2\n\x9b" "2J\x1b[31m\x7f\n");
+  ASSERT_TRUE(calc.WaitFor(" Resultat = 0"));
+  calc.EndInput();
+  EXPECT_EQ(255, calc.ExitCode());
+  // 0x9B is the system set's single right angle quote, DEL has no character.
+  EXPECT_NE(std::string::npos, calc.output().find(" Operation: \u203a" "2J[31m\ufffd"));
+  for (const char control : {'\x1b', '\x7f', '\x9b'}) {
+    EXPECT_EQ(std::string::npos, calc.output().find(control)) << int{control};
+  }
 }
 
 }  // namespace

@@ -11,12 +11,16 @@
 #include "console/control_codes.h"
 #include "console/line_editor.h"
 #include "console/signal_watch.h"
+#include "console/terminal_glyph.h"
 #include "console/write_all.h"
 #include "runtime/stop_program.h"
 
 namespace console {
 
-bool StreamConsole::Start() {
+bool StreamConsole::Start(const ClosedStandardFiles& closed) {
+  output_failed_ = closed.output;  // the transcript would be lost
+  to_terminal_ = isatty(STDOUT_FILENO) != 0;
+  utf8_ = to_terminal_ && LocaleIsUtf8();
   termios settings;
   terminal_echoes_ = tcgetattr(STDIN_FILENO, &settings) == 0 &&
                      (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
@@ -48,7 +52,7 @@ int StreamConsole::ReadBuf(Char* buffer, int size) {
     line.Feed(byte);
   }
   if (!terminal_echoes_) {
-    for (int i = 0; i < line.size(); ++i) Emit(buffer[i]);
+    for (int i = 0; i < line.size(); ++i) Show(buffer[i]);
     Emit(kLineFeed);
   }
   return line.Finish();
@@ -57,7 +61,9 @@ int StreamConsole::ReadBuf(Char* buffer, int size) {
 void StreamConsole::WriteBuf(const Char* chars, int count) {
   for (int i = 0; i < count; ++i) {
     const Char c = chars[i];
-    if (c >= 32 || c == kBell) {
+    if (c >= 32) {
+      Show(c);
+    } else if (c == kBell) {
       Emit(c);
     } else if (c == kCarriageReturn) {
       Emit(kLineFeed);
@@ -73,6 +79,7 @@ void StreamConsole::ProcessEvents() {
 void StreamConsole::RunInactive() {}
 
 void StreamConsole::ShowErrorBox(const char* text) {
+  EndTranscriptLine();
   FlushOutput();
   Char line[64];
   const int length = static_cast<int>(std::min(std::strlen(text), sizeof line - 1));
@@ -82,6 +89,7 @@ void StreamConsole::ShowErrorBox(const char* text) {
 }
 
 void StreamConsole::EndProcess(int code) {
+  EndTranscriptLine();
   if (!FlushOutput()) code = runtime::kBreak;
   std::_Exit(code);
 }
@@ -108,9 +116,28 @@ bool StreamConsole::FlushOutput() {
   return ok;
 }
 
+void StreamConsole::Show(Char code) {
+  if (!to_terminal_) {
+    Emit(code);
+    return;
+  }
+  char bytes[4];
+  const int count = TerminalGlyph(code, utf8_, bytes);
+  for (int i = 0; i < count; ++i) Emit(static_cast<Char>(bytes[i]));
+}
+
 void StreamConsole::Emit(Char byte) {
   if (output_size_ == kBlockSize && !FlushOutput()) Gone();
   output_[output_size_++] = byte;
+  at_line_start_ = byte == kLineFeed;
+}
+
+// So that whatever follows, the shell's prompt among it, starts a line.
+void StreamConsole::EndTranscriptLine() {
+  if (at_line_start_ || output_failed_) return;
+  if (output_size_ == kBlockSize) FlushOutput();
+  output_[output_size_++] = kLineFeed;
+  at_line_start_ = true;
 }
 
 void StreamConsole::Gone() {

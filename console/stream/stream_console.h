@@ -1,17 +1,20 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/standard_files.h"
 
 namespace console {
 
 /// The console of a scripted run: its keyboard is standard input and its
 /// screen standard output, both moved in large blocks. The end of input,
 /// a failed write and SIGINT, SIGHUP or SIGTERM all end the run as a closed
-/// console window would, with 255 and no report.
+/// console window would, with 255 and no report. Every end leaves the
+/// transcript on a fresh line.
 class StreamConsole final : public Console {
  public:
-  /// Task start-up; false when it cannot be had.
-  bool Start();
+  /// Task start-up; false when it cannot be had. A standard input that was
+  /// closed reads as ended, a standard output that was closed as failing.
+  bool Start(const ClosedStandardFiles& closed);
 
   void TakeTitle() override;
   int ReadBuf(Char* buffer, int size) override;
@@ -26,7 +29,9 @@ class StreamConsole final : public Console {
 
   bool FillInput();
   bool FlushOutput();
+  void Show(Char code);
   void Emit(Char byte);
+  void EndTranscriptLine();
   [[noreturn]] void Gone();
 
   Char input_[kBlockSize];
@@ -38,6 +43,10 @@ class StreamConsole final : public Console {
   Char output_[kBlockSize];
   int output_size_ = 0;
   bool output_failed_ = false;
+  bool at_line_start_ = true;
+  // A terminal as standard output sees characters, never control codes.
+  bool to_terminal_ = false;
+  bool utf8_ = false;
 };
 
 }  // namespace console

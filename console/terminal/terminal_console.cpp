@@ -1,10 +1,7 @@
 #include "console/terminal/terminal_console.h"
 
 #include <cerrno>
-#include <clocale>
 #include <cstdlib>
-#include <cstring>
-#include <langinfo.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -14,6 +11,7 @@
 #include "console/terminal/error_box.h"
 #include "console/terminal/line_echo.h"
 #include "console/terminal/title_text.h"
+#include "console/terminal_glyph.h"
 #include "console/write_all.h"
 #include "runtime/stop_program.h"
 
@@ -42,11 +40,10 @@ constexpr const char* kRestoreTitle = "\x1b[23;0t";
 }  // namespace
 
 bool TerminalConsole::Start() {
-  std::setlocale(LC_CTYPE, "");
-  utf8_ = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+  utf8_ = LocaleIsUtf8();
   decoder_ = KeyDecoder(utf8_);
   output_ = TerminalOutput(utf8_);
-  if (!WatchSignals()) return false;
+  if (!WatchSignals() || !WatchJobControl()) return false;
   return guard_.Take(STDIN_FILENO);
 }
 
@@ -60,12 +57,9 @@ int TerminalConsole::ReadBuf(Char* buffer, int size) {
   while (!line_ended_ && !type_ahead_.empty()) EditLine(type_ahead_.Pop());
   while (!line_ended_) {
     FlushOrClose();
-    switch (ReadInput(-1, [this](int key) { Dispatch(key); })) {
-      case Input::kGone: Close();
-      case Input::kInterrupt: Break();  // SIGINT from outside is the break
-      case Input::kKeys:
-      case Input::kQuiet: break;
-    }
+    const Input input = ReadInput(-1, [this](int key) { Dispatch(key); });
+    if (input == Input::kGone) Close();
+    if (input == Input::kInterrupt) Break();  // SIGINT from outside is the break
   }
   line_ = nullptr;
   FlushOrClose();
@@ -83,19 +77,19 @@ void TerminalConsole::WriteBuf(const Char* chars, int count) {
 void TerminalConsole::ProcessEvents() {
   FlushOrClose();
   for (;;) {
-    switch (ReadInput(0, [this](int key) { Dispatch(key); })) {
-      case Input::kGone: Close();
-      case Input::kInterrupt: Break();
-      case Input::kKeys: continue;
-      case Input::kQuiet: return;
-    }
+    const Input input = ReadInput(0, [this](int key) { Dispatch(key); });
+    if (input == Input::kGone) Close();
+    if (input == Input::kInterrupt) Break();
+    if (input == Input::kQuiet) return;
   }
 }
 
 void TerminalConsole::RunInactive() {
   if (screen_ == nullptr) return;
   check_break_ = false;
-  SetTitle("(Inactive ", ")");
+  ShowTitle();
+  output_.ShowHint(*screen_);
+  hint_shown_ = true;
   bool closed = false;
   while (!closed && Flush()) {
     // Typed characters have no visible effect here; only closing counts.
@@ -121,18 +115,27 @@ void TerminalConsole::ShowErrorBox(const char* text) {
 }
 
 void TerminalConsole::EndProcess(int code) {
-  output_.EndLine();
-  if (title_set_) output_.Add(kRestoreTitle);
-  Flush();
-  guard_.Restore();
+  GiveBack();
   std::_Exit(code);
 }
 
 template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) {
+  if (burst_pos_ < burst_end_) {
+    FeedBurst(on_key);
+    return Input::kKeys;
+  }
   const bool settling = timeout_ms != 0 && decoder_.Pending();
   switch (WaitReady(STDIN_FILENO, POLLIN, settling ? kSettleMs : timeout_ms)) {
     case Ready::kSignal:
+      if (TakeSuspendRequest()) {
+        Suspend();
+        return Input::kKeys;
+      }
+      if (TakeContinued()) {
+        Resume();
+        return Input::kKeys;
+      }
       if (CloseRequested()) return Input::kGone;
       ClearInterrupt();
       return Input::kInterrupt;
@@ -143,17 +146,24 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
     case Ready::kYes:
       break;
   }
-  unsigned char bytes[256];
-  const ssize_t got = read(STDIN_FILENO, bytes, sizeof bytes);
+  const ssize_t got = read(STDIN_FILENO, burst_, sizeof burst_);
   if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Input::kKeys;
   if (got <= 0) {
     terminal_gone_ = true;  // hung up, or no longer readable
     return Input::kGone;
   }
-  for (ssize_t i = 0; i < got; ++i) {
-    if (const int key = decoder_.Feed(bytes[i]); key != KeyDecoder::kNoKey) on_key(key);
-  }
+  burst_pos_ = 0;
+  burst_end_ = static_cast<int>(got);
+  FeedBurst(on_key);
   return Input::kKeys;
+}
+
+template <class OnKey>
+void TerminalConsole::FeedBurst(OnKey on_key) {
+  while (burst_pos_ < burst_end_) {
+    const int key = decoder_.Feed(burst_[burst_pos_++]);
+    if (key != KeyDecoder::kNoKey) on_key(key);
+  }
 }
 
 void TerminalConsole::Dispatch(int key) {
@@ -174,27 +184,68 @@ void TerminalConsole::EditLine(int key) {
   line_ended_ = EchoKey(key, *line_, *screen_, output_);
 }
 
+// SIGTSTP: as a full-screen program does, the terminal is given back as it
+// was found before the process stops, and taken again when it continues.
+void TerminalConsole::Suspend() {
+  GiveBack();
+  StopProcess();
+  Resume();
+}
+
+// Continued: after Suspend, or after a SIGSTOP that gave us no warning (the
+// shell may have reset the terminal meanwhile). From the background the
+// terminal is not taken; the next read stops the process until it is
+// brought to the foreground and continued again.
+void TerminalConsole::Resume() {
+  if (guard_.held()) {
+    guard_.Reapply();
+  } else if (guard_.Take(STDIN_FILENO)) {
+    if (screen_ != nullptr) {
+      output_.Add(kSaveTitle);
+      title_pushed_ = true;
+    }
+  } else {
+    return;
+  }
+  if (screen_ == nullptr) return;
+  ShowTitle();
+  output_.RedrawRow(*screen_);
+  if (hint_shown_) output_.ShowHint(*screen_);
+  Flush();
+}
+
+// The closing bytes and the settings: the cursor at the start of a fresh
+// line, the hint gone, the terminal's title back.
+void TerminalConsole::GiveBack() {
+  if (hint_shown_) output_.EraseHint();
+  output_.EndLine();
+  if (title_pushed_) output_.Add(kRestoreTitle);
+  title_pushed_ = false;
+  Flush();
+  guard_.Restore();
+}
+
 void TerminalConsole::CreateWindow() {
   if (screen_ != nullptr) return;
   screen_ = AllocateScreen();
   if (screen_ == nullptr) runtime::StopProgram(runtime::kNoScreenMemory, kScreenAllocation);
   output_.Add(kSaveTitle);
-  SetTitle("", "");
+  title_pushed_ = true;
+  ShowTitle();
 }
 
 void TerminalConsole::MakeRoom() {
   if (output_.size() > TerminalOutput::kHighWater) FlushOrClose();
 }
 
-void TerminalConsole::SetTitle(const char* prefix, const char* suffix) {
+void TerminalConsole::ShowTitle() {
   char clean[kTitleLength + 1];
   CleanTitle(title_, utf8_, clean);
   output_.Add("\x1b]2;");
-  output_.Add(prefix);
+  if (!check_break_) output_.Add("(Inactive ");
   output_.Add(clean);
-  output_.Add(suffix);
+  if (!check_break_) output_.Add(")");
   output_.Add("\x1b\\");
-  title_set_ = true;
 }
 
 bool TerminalConsole::Flush() {

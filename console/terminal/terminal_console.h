@@ -13,7 +13,10 @@ namespace console {
 
 /// The console at a keyboard in a terminal. The terminal is its window: it
 /// is taken over at start-up and given back as it was at every end. Ctrl+C
-/// is the break key and Ctrl+D the window's Close command.
+/// is the break key and Ctrl+D the window's Close command. Signals are acted
+/// on at the console's next wait: SIGINT is the break, SIGHUP, SIGTERM and
+/// SIGQUIT close it, SIGTSTP gives the terminal back and stops, and SIGCONT
+/// takes it again.
 class TerminalConsole final : public Console {
  public:
   /// Task start-up: takes the terminal over; false when it cannot.
@@ -32,12 +35,17 @@ class TerminalConsole final : public Console {
 
   template <class OnKey>
   Input ReadInput(int timeout_ms, OnKey on_key);
+  template <class OnKey>
+  void FeedBurst(OnKey on_key);
+  void Suspend();
+  void Resume();
+  void GiveBack();
   void Dispatch(int key);
   void EditLine(int key);
 
   void CreateWindow();
   void MakeRoom();
-  void SetTitle(const char* prefix, const char* suffix);
+  void ShowTitle();
 
   bool Flush();
   void FlushOrClose();
@@ -50,7 +58,8 @@ class TerminalConsole final : public Console {
   bool utf8_ = true;
   bool check_break_ = true;
   bool terminal_gone_ = false;
-  bool title_set_ = false;
+  bool title_pushed_ = false;  // the terminal's own title waits to be popped
+  bool hint_shown_ = false;
 
   char title_[kTitleLength + 1] = {};
   Screen* screen_ = nullptr;  // the window exists while it has its screen
@@ -58,6 +67,12 @@ class TerminalConsole final : public Console {
   TypeAhead type_ahead_;
   LineEditor* line_ = nullptr;  // the line READBUF collects, while it does
   bool line_ended_ = false;
+
+  // The bytes of the last read not yet turned into keys: a key that stops
+  // the program leaves the rest for whatever reads next.
+  unsigned char burst_[256];
+  int burst_pos_ = 0;
+  int burst_end_ = 0;
 
   TerminalOutput output_{true};
 };

@@ -1,28 +1,66 @@
 #include "console/terminal/terminal_guard.h"
 
+#include <csignal>
 #include <unistd.h>
 
 namespace console {
 
+namespace {
+
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// What the crash handler puts back; a copy, since it may run at any time.
+volatile std::sig_atomic_t crash_fd = -1;
+termios crash_settings;
+
+// Only async-signal-safe calls; the disposition is back to the default, so
+// raising the signal again ends the process by it.
+extern "C" void OnCrash(int signal_number) {
+  if (crash_fd >= 0) tcsetattr(crash_fd, TCSANOW, &crash_settings);
+  std::raise(signal_number);
+}
+
+void WatchCrashes() {
+  struct sigaction action = {};
+  action.sa_handler = OnCrash;
+  action.sa_flags = static_cast<int>(SA_RESETHAND | SA_NODEFER);
+  sigemptyset(&action.sa_mask);
+  for (const int signal_number : kCrashSignals) sigaction(signal_number, &action, nullptr);
+}
+
+}  // namespace
+
+bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
 bool TerminalGuard::Take(int fd) {
-  // From the background, changing the settings would stop the process.
-  if (tcgetpgrp(fd) != getpgrp()) return false;
+  if (!InForeground(fd)) return false;
   if (tcgetattr(fd, &saved_) != 0) return false;
-  termios raw = saved_;
-  raw.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON |
-                                        IXOFF | INPCK | PARMRK);
-  raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
-  raw.c_cflag |= CS8;
-  raw.c_cc[VMIN] = 1;
-  raw.c_cc[VTIME] = 0;
-  if (tcsetattr(fd, TCSANOW, &raw) != 0) return false;
+  raw_ = saved_;
+  raw_.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON |
+                                         IXOFF | INPCK | PARMRK);
+  raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw_.c_cflag |= CS8;
+  raw_.c_cc[VMIN] = 1;
+  raw_.c_cc[VTIME] = 0;
+  crash_settings = saved_;
+  crash_fd = fd;
+  WatchCrashes();
+  if (tcsetattr(fd, TCSANOW, &raw_) != 0) {
+    crash_fd = -1;
+    return false;
+  }
   fd_ = fd;
   return true;
 }
 
+void TerminalGuard::Reapply() {
+  if (fd_ >= 0 && InForeground(fd_)) tcsetattr(fd_, TCSANOW, &raw_);
+}
+
 void TerminalGuard::Restore() {
   if (fd_ < 0) return;
+  crash_fd = -1;
   tcsetattr(fd_, TCSANOW, &saved_);
   fd_ = -1;
 }

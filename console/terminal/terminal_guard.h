@@ -6,17 +6,29 @@ namespace console {
 
 /// Holds a terminal in raw mode: no line mode, echo, signal keys or flow
 /// control, so every key reaches the console. Restore() puts back the
-/// settings found and is harmless to repeat.
+/// settings found and is harmless to repeat. While the terminal is held, a
+/// crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) puts the settings back
+/// before the process dies by it.
 class TerminalGuard {
  public:
-  /// False when the terminal's settings cannot be read or changed, or the
-  /// process is not in the terminal's foreground.
+  /// Saves the settings and applies raw mode. False when the settings
+  /// cannot be read or changed, or the process is not in the terminal's
+  /// foreground.
   bool Take(int fd);
+  /// Applies raw mode again over the saved settings, after someone else
+  /// (a shell, while the process was stopped) may have changed them.
+  void Reapply();
   void Restore();
+  bool held() const { return fd_ >= 0; }
 
  private:
   int fd_ = -1;
   termios saved_ = {};
+  termios raw_ = {};
 };
+
+/// Whether this process is in the foreground of the terminal at `fd`: from
+/// the background, changing its settings would stop the process.
+bool InForeground(int fd);
 
 }  // namespace console

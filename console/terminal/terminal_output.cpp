@@ -1,8 +1,9 @@
 #include "console/terminal/terminal_output.h"
 
+#include <cstdio>
 #include <cstring>
 
-#include "console/cp1252.h"
+#include "console/terminal_glyph.h"
 
 namespace console {
 
@@ -58,15 +59,23 @@ void TerminalOutput::EndLine() {
   if (!fresh_line_) NewLine();
 }
 
+void TerminalOutput::RedrawRow(const Screen& screen) {
+  Add("\r\x1b[2K");
+  for (int column = 0; column < screen.column(); ++column) Glyph(screen.cell(screen.row(), column));
+  fresh_line_ = screen.column() == 0;
+}
+
+void TerminalOutput::ShowHint(const Screen& screen) {
+  Add("\r\n\x1b[7m calc16 ended: Ctrl+D closes \x1b[m\x1b[A");
+  char column[16];
+  Add(column, std::snprintf(column, sizeof column, "\x1b[%dG", screen.column() + 1));
+}
+
+void TerminalOutput::EraseHint() { Add("\x1b[B\x1b[2K\x1b[A"); }
+
 void TerminalOutput::Glyph(Char code) {
   char bytes[4];
-  if (utf8_) {
-    Add(bytes, EncodeUtf8(UnicodeOf(code), bytes));
-  } else {
-    // Elsewhere the byte itself, but never one a terminal takes as control.
-    bytes[0] = (code < 127 || code >= 160) ? static_cast<char>(code) : '?';
-    Add(bytes, 1);
-  }
+  Add(bytes, TerminalGlyph(code, utf8_, bytes));
   fresh_line_ = false;
 }
 

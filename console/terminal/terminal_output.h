@@ -26,6 +26,13 @@ class TerminalOutput {
   void Add(const char* text);
   /// Starts a new line unless the cursor is at the start of one.
   void EndLine();
+  /// Draws the screen's current row again, up to its cursor, over whatever
+  /// the terminal's current line shows.
+  void RedrawRow(const Screen& screen);
+  /// The inactive console's hint, in reverse on the line below the cursor,
+  /// which stays where it is; and its erase.
+  void ShowHint(const Screen& screen);
+  void EraseHint();
 
   const char* data() const { return bytes_; }
   int size() const { return size_; }

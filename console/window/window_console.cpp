@@ -84,6 +84,12 @@ void WindowConsole::EndProcess(int code) {
   std::_Exit(code);  // an end that returned must not run on
 }
 
+int WindowConsole::CodeWhenGone() const {
+  // Inactive, or showing the error box: the program is already ending.
+  const bool stopping = !check_break_ || !runtime::ERRORADDR.IsNone();
+  return stopping ? (runtime::EXITCODE & 0xFF) : runtime::kBreak;
+}
+
 void WindowConsole::OnKey(int key) {
   if (!check_break_) return;  // inactive: typed keys have no visible effect
   if (key == kBreakKey) {

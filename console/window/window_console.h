@@ -32,6 +32,10 @@ class WindowConsole final : public Console, public WindowEvents {
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;
 
+  /// The exit code for the window going away now: 255 while the dialogue
+  /// runs, the code of the end under way once the program is stopping.
+  int CodeWhenGone() const;
+
   void OnKey(int key) override;
   void OnClose() override;
 

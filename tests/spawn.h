@@ -1,0 +1,24 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace calc16_test {
+
+/// A standard file of a spawned program: a descriptor of ours, or one of these.
+inline constexpr int kClosed = -1;   // the program starts without it
+inline constexpr int kInherit = -2;  // the program gets ours
+
+struct StandardFiles {
+  int input = kInherit;
+  int output = kInherit;
+  int error = kInherit;
+};
+
+/// Starts `argv` (found on PATH when it has no slash) with `files` as its
+/// standard input, output and error. Throws when it cannot fork.
+pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files);
+
+}  // namespace calc16_test
