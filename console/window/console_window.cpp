@@ -1,6 +1,7 @@
 #include "console/window/console_window.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QScrollBar>
@@ -8,7 +9,8 @@
 namespace console {
 
 ConsoleWindow::ConsoleWindow(const Screen& screen, WindowEvents& events)
-    : view_(new ScreenView(screen, events)), events_(events) {
+    : view_(new ScreenView(screen, events)), events_(events), destroy_watch_(*this, events) {
+  QCoreApplication::instance()->installNativeEventFilter(&destroy_watch_);
   setWidget(view_);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -3,6 +3,7 @@
 #include <QScrollArea>
 
 #include "console/screen.h"
+#include "console/window/destroy_watch.h"
 #include "console/window/screen_view.h"
 
 namespace console {
@@ -24,6 +25,7 @@ class ConsoleWindow final : public QScrollArea {
  private:
   ScreenView* view_;
   WindowEvents& events_;
+  DestroyWatch destroy_watch_;
 };
 
 }  // namespace console
