@@ -27,11 +27,14 @@ std::vector<std::u32string> Lines(const std::string& box) {
   return lines;
 }
 
+std::string Draw(const char* text, bool utf8, int columns) {
+  char out[console::kErrorBoxBytes];
+  return std::string(out, static_cast<std::size_t>(console::DrawErrorBox(text, utf8, columns, out)));
+}
+
 TEST(ErrorBox, FramesCaptionStopSignTextAndButtonInAnEvenBox) {
   for (const bool utf8 : {true, false}) {
-    char out[console::kErrorBoxBytes];
-    const std::string box(out, static_cast<std::size_t>(console::DrawErrorBox(
-                                   "Runtime error 106 at 0001:003D.", utf8, out)));
+    const std::string box = Draw("Runtime error 106 at 0001:003D.", utf8, 80);
     const auto lines = Lines(box);
     ASSERT_EQ(6u, lines.size());
     for (const auto& line : lines) EXPECT_EQ(lines[0].size(), line.size()) << utf8;
@@ -39,6 +42,26 @@ TEST(ErrorBox, FramesCaptionStopSignTextAndButtonInAnEvenBox) {
     EXPECT_NE(std::string::npos, box.find(" STOP "));
     EXPECT_NE(std::string::npos, box.find("  Runtime error 106 at 0001:003D.  "));
     EXPECT_NE(std::string::npos, box.find("[  OK  ]"));
+  }
+}
+
+// A terminal narrower than the box would break each of its rows apart.
+TEST(ErrorBox, NarrowTerminalWrapsTheReportInsideTheBox) {
+  const struct {
+    int columns;
+    std::size_t rows;
+  } cases[] = {{40, 7}, {30, 8}, {10, 9}};  // narrower than 24 is laid out for 24
+  for (const auto& c : cases) {
+    const std::string box = Draw("Runtime error 106 at 0001:003D.", true, c.columns);
+    const auto lines = Lines(box);
+    ASSERT_EQ(c.rows, lines.size()) << c.columns;
+    for (const auto& line : lines) {
+      EXPECT_EQ(lines[0].size(), line.size()) << c.columns;
+      EXPECT_LE(line.size(), static_cast<std::size_t>(std::max(c.columns, 24))) << c.columns;
+    }
+    // Every word of the report is there, in order.
+    EXPECT_TRUE(std::regex_search(box, std::regex("Runtime( |.*\r\n.*)error( |.*\r\n.*)106( |.*\r\n.*)at( |.*\r\n.*)0001:003D\\.")))
+        << c.columns;
   }
 }
 

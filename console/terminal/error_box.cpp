@@ -1,5 +1,6 @@
 #include "console/terminal/error_box.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace console {
@@ -12,6 +13,8 @@ constexpr const char* kButton = "\x1b[7m[  OK  ]\x1b[0m";
 constexpr int kButtonWidth = 8;
 constexpr const char* kCaption = " Error ";
 constexpr int kCaptionWidth = 7;
+// Rows of report text; a report is one short sentence.
+constexpr int kMaxRows = 8;
 
 struct Frame {
   const char* top_left;
@@ -28,10 +31,10 @@ constexpr Frame kAscii{"+", "+", "+", "+", "-", "|"};
 class Writer {
  public:
   explicit Writer(char* out) : out_(out) {}
-  void Put(const char* text) {
-    const std::size_t length = std::strlen(text);
-    std::memcpy(out_ + size_, text, length);
-    size_ += static_cast<int>(length);
+  void Put(const char* text) { Put(text, static_cast<int>(std::strlen(text))); }
+  void Put(const char* text, int length) {
+    std::memcpy(out_ + size_, text, static_cast<std::size_t>(length));
+    size_ += length;
   }
   void Repeat(const char* text, int times) {
     for (int i = 0; i < times; ++i) Put(text);
@@ -45,18 +48,47 @@ class Writer {
 
 }  // namespace
 
-int DrawErrorBox(const char* text, bool utf8, char (&out)[kErrorBoxBytes]) {
+int DrawErrorBox(const char* text, bool utf8, int columns, char (&out)[kErrorBoxBytes]) {
   const Frame& frame = utf8 ? kLines : kAscii;
-  const int text_width = static_cast<int>(std::strlen(text));
-  const int inner = 2 + kStopSignWidth + 2 + text_width + 2;
+  columns = std::clamp(columns, kErrorBoxMinColumns, 80);
+  // Left of the text: two blanks, the stop sign, two blanks; right: two.
+  constexpr int kAround = 2 + kStopSignWidth + 2 + 2;
+  const int room = columns - 2 - kAround;
+
+  // The text in rows of at most `room`, broken at blanks where it can be.
+  struct Row {
+    const char* start;
+    int length;
+  };
+  Row rows[kMaxRows];
+  int row_count = 0;
+  int text_width = 0;
+  for (const char* rest = text; *rest != '\0' && row_count < kMaxRows;) {
+    int length = static_cast<int>(std::strlen(rest));
+    int next = length;
+    if (length > room) {
+      length = room;
+      while (length > 0 && rest[length] != ' ') --length;
+      if (length == 0) length = room;  // one word wider than the room
+      next = length;
+      while (rest[next] == ' ') ++next;
+    }
+    rows[row_count++] = {rest, length};
+    text_width = std::max(text_width, length);
+    rest += next;
+  }
+  const int inner = std::max(kAround + text_width, kButtonWidth + 2);
   const int button_left = (inner - kButtonWidth) / 2;
 
   Writer box(out);
+  auto row_end = [&] {
+    box.Put(frame.vertical);
+    box.Put("\r\n");
+  };
   auto blank_row = [&] {
     box.Put(frame.vertical);
     box.Repeat(" ", inner);
-    box.Put(frame.vertical);
-    box.Put("\r\n");
+    row_end();
   };
 
   box.Put(frame.top_left);
@@ -66,21 +98,25 @@ int DrawErrorBox(const char* text, bool utf8, char (&out)[kErrorBoxBytes]) {
   box.Put(frame.top_right);
   box.Put("\r\n");
   blank_row();
-  box.Put(frame.vertical);
-  box.Put("  ");
-  box.Put(kStopSign);
-  box.Put("  ");
-  box.Put(text);
-  box.Put("  ");
-  box.Put(frame.vertical);
-  box.Put("\r\n");
+  for (int i = 0; i < row_count; ++i) {
+    box.Put(frame.vertical);
+    box.Put("  ");
+    if (i == 0) {
+      box.Put(kStopSign);
+    } else {
+      box.Repeat(" ", kStopSignWidth);
+    }
+    box.Put("  ");
+    box.Put(rows[i].start, rows[i].length);
+    box.Repeat(" ", inner - kAround + 2 - rows[i].length);
+    row_end();
+  }
   blank_row();
   box.Put(frame.vertical);
   box.Repeat(" ", button_left);
   box.Put(kButton);
   box.Repeat(" ", inner - button_left - kButtonWidth);
-  box.Put(frame.vertical);
-  box.Put("\r\n");
+  row_end();
   box.Put(frame.bottom_left);
   box.Repeat(frame.horizontal, inner);
   box.Put(frame.bottom_right);

@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <unistd.h>
 
 #include "console/control_codes.h"
@@ -103,7 +104,9 @@ void TerminalConsole::ShowErrorBox(const char* text) {
   output_.EndLine();
   if (!Flush()) return;
   char box[kErrorBoxBytes];
-  output_.Add(box, DrawErrorBox(text, utf8_, box));
+  winsize size = {};
+  const int columns = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : Screen::kColumns;
+  output_.Add(box, DrawErrorBox(text, utf8_, columns, box));
   bool dismissed = false;
   while (!dismissed && Flush()) {
     const Input input = ReadInput(-1, [&dismissed](int key) {

@@ -325,7 +325,8 @@ class WindowTest : public QObject {
     QCOMPARE(child.exitCode(), code);
   }
 
-  void no_display_ends_at_once_with_255() {
+  // One line of its own with the reason, never the platform's advice.
+  void no_display_ends_at_once_with_255_and_says_why() {
     QProcess window;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert("QT_QPA_PLATFORM", "xcb");
@@ -336,6 +337,10 @@ class WindowTest : public QObject {
     QVERIFY(window.waitForFinished(20000));
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 255);
+    const QString err = QString::fromLocal8Bit(window.readAllStandardError());
+    QVERIFY2(err.startsWith("calc16-window: cannot open the display: ") && err.count('\n') == 1,
+             qPrintable(err));
+    QVERIFY2(!err.contains("Reinstalling"), qPrintable(err));
   }
 };
 
