@@ -7,9 +7,8 @@
 #include <string_view>
 
 #include "calculator/program.h"
-#include "channel/console_binding.h"
 #include "channel/read.h"
-#include "runtime/exit_procedures.h"
+#include "tests/run_state.h"
 
 namespace {
 
@@ -52,8 +51,8 @@ void ReadEntry(benchmark::State& state) {
   static constexpr std::array<std::string_view, 6> kEntries = {"42", "-32768", "$7FFF", "  1234  ",
                                                                 "+7", "-$10"};
   LoopingConsole console(kEntries.data(), kEntries.size());
-  channel::INOUTRES = 0;
-  channel::BindInput(console);
+  calc16_test::ResetRunState();
+  channel::Bind(channel::INPUT, console);
   for (auto _ : state) {
     benchmark::DoNotOptimize(channel::ReadNumber(channel::INPUT));
     channel::SkipLine(channel::INPUT);
@@ -66,8 +65,7 @@ void DialogueCycle(benchmark::State& state) {
   static constexpr std::array<std::string_view, 12> kCycles = {
       "12345", "-678", "+", "-32768", "-1", "*", "$7FFF", "3", "/", "17", "42", "-"};
   LoopingConsole console(kCycles.data(), kCycles.size(), &state);
-  runtime::EXITPROC = nullptr;
-  channel::INOUTRES = 0;
+  calc16_test::ResetRunState();
   try {
     calculator::RunProgram(console);
   } catch (const Done&) {

@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "runtime/place.h"
+#include "runtime/stop_program.h"
 
 namespace calculator {
 

@@ -8,13 +8,14 @@
 
 namespace calculator {
 
+namespace {
+
+// The dialogue's state, static for the whole run.
 std::int16_t X = 0;
 std::int16_t Y = 0;
 std::int16_t Z = 0;
 std::uint8_t OP = 0;
 bool STOP = false;
-
-namespace {
 
 using channel::INPUT;
 using channel::OUTPUT;

@@ -4,13 +4,6 @@
 
 namespace calculator {
 
-/// The dialogue's state, static for the whole run.
-extern std::int16_t X;
-extern std::int16_t Y;
-extern std::int16_t Z;
-extern std::uint8_t OP;
-extern bool STOP;
-
 /// Z for one operation in 16-bit two's complement: "+", "-", "*" wrap, "/"
 /// truncates toward zero (y = 0 stops with run-time error 200), "S" and "s"
 /// keep z, any other code gives 0.

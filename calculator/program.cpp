@@ -2,18 +2,16 @@
 
 #include "calculator/check_sites.h"
 #include "calculator/dialogue.h"
-#include "channel/console_binding.h"
+#include "channel/text_channel.h"
 #include "runtime/checks.h"
-#include "runtime/console_exit.h"
 #include "runtime/stop_program.h"
 
 namespace calculator {
 
 void RunProgram(console::Console& console) {
-  runtime::BindPlatform(console);
-  channel::BindInput(console);
+  channel::Bind(channel::INPUT, console);
   runtime::CheckPendingError(site::kBindInput);
-  channel::BindOutput(console);
+  channel::Bind(channel::OUTPUT, console);
   runtime::CheckPendingError(site::kBindOutput);
   console.TakeTitle();
   runtime::InstallConsoleExitProcedure(console);

@@ -1,7 +1,6 @@
 #include "channel/read.h"
 
 #include "channel/convert_number.h"
-#include "channel/write.h"
 
 namespace channel {
 
@@ -15,14 +14,14 @@ std::int32_t ReadNumber(TextChannel& channel) {
 
   Peeked next = Peek(channel);
   while (next.code != kEndOfInput && next.code <= kBlank) {
-    ++channel.BUFPOS;
+    ++channel.position;
     next = Peek(channel);
   }
 
   Char item[kItemLength];
   int stored = 0;
   while (next.code > kBlank) {
-    ++channel.BUFPOS;
+    ++channel.position;
     if (stored < kItemLength) item[stored++] = next.code;
     next = Peek(channel);
   }
@@ -40,7 +39,7 @@ Char ReadCharacter(TextChannel& channel) {
   if (INOUTRES != 0) return kEndOfInput;
   const Peeked next = Peek(channel);
   if (next.end_of_input) return kEndOfInput;
-  ++channel.BUFPOS;
+  ++channel.position;
   return next.code;
 }
 
@@ -49,13 +48,13 @@ void SkipLine(TextChannel& channel) {
   for (;;) {
     const Peeked next = Peek(channel);
     if (next.code == kEndOfInput) break;
-    ++channel.BUFPOS;
+    ++channel.position;
     if (next.code == kCarriageReturn) {
-      if (Peek(channel).code == kLineFeed) ++channel.BUFPOS;
+      if (Peek(channel).code == kLineFeed) ++channel.position;
       break;
     }
   }
-  FlushOutput(channel);
+  // The channel's flush comes last; an input channel has none to run.
 }
 
 }  // namespace channel

@@ -3,43 +3,45 @@
 #include <cstdint>
 
 #include "console/console.h"
+#include "console/control_codes.h"
 
 namespace channel {
 
 using console::Char;
+using console::kBlank;
+using console::kCarriageReturn;
+using console::kLineFeed;
 
 inline constexpr std::uint16_t kBufferSize = 128;
 
 /// The code a reader yields at end of input.
 inline constexpr Char kEndOfInput = 26;
 
-inline constexpr Char kCarriageReturn = 13;
-inline constexpr Char kLineFeed = 10;
-inline constexpr Char kBlank = 32;
-
-enum class Mode : std::uint16_t { kClosed, kInput, kOutput };
-
-struct TextChannel;
-
-/// Refills (reading) or drains (writing) a channel's buffer; 0 or an error.
-using ChannelFunction = std::uint16_t (*)(TextChannel&);
-
 /// A line-buffered text channel over the console.
 struct TextChannel {
-  Mode MODE = Mode::kClosed;
-  std::uint16_t BUFSIZE = kBufferSize;
-  std::uint16_t BUFPOS = 0;  // reading: next to take; writing: count held
-  std::uint16_t BUFEND = 0;  // reading: count of valid characters
   Char buffer[kBufferSize] = {};
-  ChannelFunction INOUTFUNC = nullptr;
-  ChannelFunction FLUSHFUNC = nullptr;
+  std::uint16_t position = 0;  // reading: next to take; writing: count held
+  std::uint16_t end = 0;       // reading: count of valid characters
+  console::Console* console = nullptr;
 };
 
 extern TextChannel INPUT;
 extern TextChannel OUTPUT;
 
 /// The pending input/output error shared by both channels; 0 when none.
+/// The console's refill and drain never fail, so only the readers set it.
 extern std::uint16_t INOUTRES;
+
+/// Opens `channel` over `console`, empty: INPUT reads typed lines from it,
+/// OUTPUT shows what it holds there.
+void Bind(TextChannel& channel, console::Console& console);
+
+/// Reading: replaces the buffer with the next typed line (READBUF).
+void Refill(TextChannel& channel);
+
+/// Writing: shows what is held (WRITEBUF), then lets the console process
+/// its events; nothing happens when nothing is held.
+void Drain(TextChannel& channel);
 
 /// Result of looking at the next input character without taking it.
 struct Peeked {

@@ -41,9 +41,8 @@ void EndLine(TextChannel& channel) {
 }
 
 void FlushOutput(TextChannel& channel) {
-  if (channel.FLUSHFUNC == nullptr || INOUTRES != 0) return;
-  const std::uint16_t result = channel.FLUSHFUNC(channel);
-  if (result != 0) INOUTRES = result;
+  if (INOUTRES != 0) return;
+  Drain(channel);
 }
 
 }  // namespace channel

@@ -17,7 +17,7 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width);
 /// Writes a line end (CR LF) and flushes.
 void EndLine(TextChannel& channel);
 
-/// Runs the channel's flush function, if it has one and nothing is pending.
+/// Drains the output channel, unless an error is pending.
 void FlushOutput(TextChannel& channel);
 
 }  // namespace channel

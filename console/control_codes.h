@@ -4,10 +4,11 @@
 
 namespace console {
 
-/// The control codes the consoles give a meaning to.
+/// The character codes the channels and the consoles give a meaning to.
 inline constexpr Char kBell = 7;
 inline constexpr Char kBackspace = 8;
 inline constexpr Char kLineFeed = 10;
 inline constexpr Char kCarriageReturn = 13;
+inline constexpr Char kBlank = 32;
 
 }  // namespace console

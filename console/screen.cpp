@@ -8,10 +8,6 @@
 
 namespace console {
 
-namespace {
-constexpr Char kBlank = ' ';
-}  // namespace
-
 Screen::Screen() { std::memset(cells_, kBlank, sizeof cells_); }
 
 Screen::Change Screen::Show(Char code) {
@@ -30,7 +26,7 @@ Screen::Change Screen::Show(Char code) {
       cells_[row_][--column_] = kBlank;
       return Change::kBackedUp;
     case kBell:
-      return Change::kBell;
+      return Change::kBeep;
     default:
       return Change::kNone;
   }

@@ -1,7 +1,6 @@
 #include "runtime/checks.h"
 
 #include "channel/text_channel.h"
-#include "runtime/stop_program.h"
 
 namespace runtime {
 

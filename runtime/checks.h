@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "runtime/place.h"
+#include "runtime/stop_program.h"
 
 namespace runtime {
 

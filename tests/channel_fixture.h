@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "channel/console_binding.h"
 #include "channel/text_channel.h"
 #include "tests/scripted_console.h"
+#include "tests/run_state.h"
 
 namespace calc16_test {
 
@@ -17,9 +17,9 @@ class ChannelTest : public ::testing::Test {
  protected:
   void Type(std::vector<std::string> lines) {
     console_ = std::make_unique<ScriptedConsole>(std::move(lines));
-    channel::INOUTRES = 0;
-    channel::BindInput(*console_);
-    channel::BindOutput(*console_);
+    ResetRunState();
+    channel::Bind(channel::INPUT, *console_);
+    channel::Bind(channel::OUTPUT, *console_);
   }
   void SetUp() override { Type({}); }
 

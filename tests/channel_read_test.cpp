@@ -22,13 +22,13 @@ TEST_F(ChannelRead, RejectedItemIsConsumedButNotItsTerminator) {
   Type({"12a 5"});
   EXPECT_EQ(0, channel::ReadNumber(INPUT));
   EXPECT_EQ(106, INOUTRES);
-  EXPECT_EQ(3, INPUT.BUFPOS);
+  EXPECT_EQ(3, INPUT.position);
 }
 
 TEST_F(ChannelRead, LongItemIsConsumedWhole) {
   Type({std::string(40, '1') + " 9"});
   channel::ReadNumber(INPUT);
-  EXPECT_EQ(40, INPUT.BUFPOS);
+  EXPECT_EQ(40, INPUT.position);
 }
 
 TEST_F(ChannelRead, EndOfInputGivesNoItemAndCode26) {
@@ -37,7 +37,7 @@ TEST_F(ChannelRead, EndOfInputGivesNoItemAndCode26) {
   EXPECT_EQ(0, INOUTRES);
   EXPECT_EQ(26, channel::ReadCharacter(INPUT));
   channel::SkipLine(INPUT);
-  EXPECT_EQ(0, INPUT.BUFEND);
+  EXPECT_EQ(0, INPUT.end);
 }
 
 TEST_F(ChannelRead, CharacterIsTakenAsItComes) {
@@ -48,7 +48,7 @@ TEST_F(ChannelRead, CharacterIsTakenAsItComes) {
   for (const auto& c : cases) {
     Type({c.line});
     EXPECT_EQ(c.code, channel::ReadCharacter(INPUT)) << '"' << c.line << '"';
-    EXPECT_EQ(1, INPUT.BUFPOS);
+    EXPECT_EQ(1, INPUT.position);
   }
 }
 
@@ -65,13 +65,13 @@ TEST_F(ChannelRead, SkipDropsRestOfLineWithoutRefilling) {
   EXPECT_EQ(4, channel::ReadNumber(INPUT));
   channel::SkipLine(INPUT);
   EXPECT_EQ(1, console().reads);
-  EXPECT_EQ(INPUT.BUFEND, INPUT.BUFPOS);
+  EXPECT_EQ(INPUT.end, INPUT.position);
 }
 
 TEST_F(ChannelRead, SkipStopsBeforeACode26) {
   Type({"ab\x1a" "cd"});
   channel::SkipLine(INPUT);
-  EXPECT_EQ(2, INPUT.BUFPOS);
+  EXPECT_EQ(2, INPUT.position);
 }
 
 TEST_F(ChannelRead, NothingHappensWhileAnErrorIsPending) {

@@ -59,7 +59,7 @@ TEST_F(ChannelWrite, FullBufferDrainsAtOnce) {
   channel::WriteText(OUTPUT, text, 0);
   channel::WriteText(OUTPUT, "b", 0);
   EXPECT_EQ((std::vector<int>{128, 128}), console().writes);
-  EXPECT_EQ(0, OUTPUT.BUFPOS);
+  EXPECT_EQ(0, OUTPUT.position);
   EXPECT_EQ(text + "b", console().screen);
 }
 

@@ -15,9 +15,9 @@ std::vector<int> Decode(const std::string& bytes, bool utf8 = true) {
   std::vector<int> keys;
   for (char byte : bytes) {
     const int key = decoder.Feed(static_cast<std::uint8_t>(byte));
-    if (key != KeyDecoder::kNoKey) keys.push_back(key);
+    if (key != console::kNoKey) keys.push_back(key);
   }
-  if (const int key = decoder.Settle(); key != KeyDecoder::kNoKey) keys.push_back(key);
+  if (const int key = decoder.Settle(); key != console::kNoKey) keys.push_back(key);
   return keys;
 }
 

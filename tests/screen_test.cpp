@@ -37,7 +37,7 @@ TEST(Screen, BackspaceBlanksTheColumnBeforeButNotPastTheFirst) {
   Show(screen, "abc\b");
   EXPECT_EQ("ab", Row(screen, 0));
   EXPECT_EQ(2, screen.column());
-  EXPECT_EQ(Screen::Change::kBell, screen.Show('\a'));
+  EXPECT_EQ(Screen::Change::kBeep, screen.Show('\a'));
   EXPECT_EQ(Screen::Change::kNone, screen.Show('\t'));
   EXPECT_EQ(2, screen.column());
 }

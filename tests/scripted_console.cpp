@@ -4,8 +4,8 @@
 
 #include "calculator/program.h"
 #include "channel/text_channel.h"
-#include "runtime/exit_procedures.h"
 #include "tests/typed_lines.h"
+#include "tests/run_state.h"
 
 namespace calc16_test {
 
@@ -28,8 +28,7 @@ void ScriptedConsole::WriteBuf(const console::Char* chars, int count) {
 
 Ending RunWithLines(std::vector<std::string> lines) {
   // A run that ended by throwing leaves the previous run's state behind.
-  runtime::EXITPROC = nullptr;
-  channel::INOUTRES = 0;
+  ResetRunState();
   ScriptedConsole console(std::move(lines));
   try {
     calculator::RunProgram(console);

@@ -4,11 +4,9 @@
 
 #include "channel/text_channel.h"
 #include "runtime/checks.h"
-#include "runtime/console_exit.h"
-#include "runtime/error_report.h"
-#include "runtime/exit_procedures.h"
 #include "runtime/stop_program.h"
 #include "tests/scripted_console.h"
+#include "tests/run_state.h"
 
 namespace calc16_test {
 namespace {
@@ -18,9 +16,8 @@ using runtime::Place;
 class StopProgramTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    runtime::EXITPROC = nullptr;
-    channel::INOUTRES = 0;
-    runtime::BindPlatform(console_);
+    ResetRunState();
+    runtime::InstallConsoleExitProcedure(console_);
   }
   int Stop(std::uint16_t code, Place place) {
     try {
@@ -53,7 +50,6 @@ TEST_F(StopProgramTest, ProcessEndsWithLowEightBitsOfTheCode) {
 }
 
 TEST_F(StopProgramTest, FailedCheckIsReportedAndConsoleDoesNotWait) {
-  runtime::InstallConsoleExitProcedure(console_);
   EXPECT_EQ(203, Stop(203, Place{2, 0x0ABC}));
   EXPECT_EQ("Runtime error 203 at 0002:0ABC.", console_.box);
   EXPECT_FALSE(console_.inactive);
@@ -63,7 +59,6 @@ TEST_F(StopProgramTest, OrderlyEndAndBreakLeaveConsoleInactiveWithoutReport) {
   for (const int code : {0, 255}) {
     SetUp();
     console_.inactive = false;
-    runtime::InstallConsoleExitProcedure(console_);
     EXPECT_EQ(code, Stop(static_cast<std::uint16_t>(code), runtime::kNoPlace));
     EXPECT_TRUE(console_.inactive);
     EXPECT_EQ("", console_.box);

@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "console/keys.h"
+
 namespace console {
 
 /// Turns the bytes a terminal sends into keys: characters of the system set
@@ -12,9 +14,6 @@ namespace console {
 /// terminal has gone quiet: a lone ESC is then the Escape key.
 class KeyDecoder {
  public:
-  static constexpr int kNoKey = -1;
-  static constexpr int kEscapeKey = 27;
-
   explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
 
   /// Feeds one byte; returns the key it completes, or kNoKey.

@@ -6,11 +6,9 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
-#include "console/control_codes.h"
-#include "console/screen_memory.h"
+#include "console/keys.h"
 #include "console/signal_watch.h"
 #include "console/terminal/error_box.h"
-#include "console/terminal/line_echo.h"
 #include "console/terminal/title_text.h"
 #include "console/terminal_glyph.h"
 #include "console/write_all.h"
@@ -20,19 +18,9 @@ namespace console {
 
 namespace {
 
-constexpr int kBreakKey = 3;  // Ctrl+C
-constexpr int kCloseKey = 4;  // Ctrl+D
-constexpr int kEnterKey = kCarriageReturn;
-// Keys typed before start-up pass the terminal's line mode, which turns
-// Enter into a line feed; Ctrl+J sends one too.
-constexpr int kLineFeedKey = kLineFeed;
-
 // How long a half-sent escape sequence may wait for its next byte: a
 // terminal sends one in a single burst, a person is far slower.
 constexpr int kSettleMs = 30;
-
-// The console's own place for its failures.
-constexpr runtime::Place kScreenAllocation{runtime::kConsoleSegment, 0x0012};
 
 // The terminal's own title is pushed at the start and popped at the end.
 constexpr const char* kSaveTitle = "\x1b[22;0t";
@@ -48,30 +36,26 @@ bool TerminalConsole::Start() {
   return guard_.Take(STDIN_FILENO);
 }
 
-void TerminalConsole::TakeTitle() { ProgramPath(title_); }
+void TerminalConsole::TakeTitle() { line_.TakeTitle(); }
 
 int TerminalConsole::ReadBuf(Char* buffer, int size) {
   CreateWindow();
-  LineEditor line(buffer, size - 2);
-  line_ = &line;
-  line_ended_ = false;
-  while (!line_ended_ && !type_ahead_.empty()) EditLine(type_ahead_.Pop());
-  while (!line_ended_) {
+  line_.BeginLine(buffer, size);
+  while (!line_.line_ended()) {
     FlushOrClose();
     const Input input = ReadInput(-1, [this](int key) { Dispatch(key); });
-    if (input == Input::kGone) Close();
-    if (input == Input::kInterrupt) Break();  // SIGINT from outside is the break
+    if (input == Input::kGone) line_.Close();
+    if (input == Input::kInterrupt) KeyboardLine::Break();  // SIGINT from outside is the break
   }
-  line_ = nullptr;
   FlushOrClose();
-  return line.Finish();
+  return line_.FinishLine();
 }
 
 void TerminalConsole::WriteBuf(const Char* chars, int count) {
   CreateWindow();
   for (int i = 0; i < count; ++i) {
     MakeRoom();
-    output_.Show(*screen_, chars[i]);
+    output_.Show(*line_.screen(), chars[i]);
   }
 }
 
@@ -79,17 +63,17 @@ void TerminalConsole::ProcessEvents() {
   FlushOrClose();
   for (;;) {
     const Input input = ReadInput(0, [this](int key) { Dispatch(key); });
-    if (input == Input::kGone) Close();
-    if (input == Input::kInterrupt) Break();
+    if (input == Input::kGone) line_.Close();
+    if (input == Input::kInterrupt) KeyboardLine::Break();
     if (input == Input::kQuiet) return;
   }
 }
 
 void TerminalConsole::RunInactive() {
-  if (screen_ == nullptr) return;
-  check_break_ = false;
+  if (line_.screen() == nullptr) return;
+  line_.MakeInactive();
   ShowTitle();
-  output_.ShowHint(*screen_);
+  output_.ShowHint(*line_.screen());
   hint_shown_ = true;
   bool closed = false;
   while (!closed && Flush()) {
@@ -110,7 +94,7 @@ void TerminalConsole::ShowErrorBox(const char* text) {
   bool dismissed = false;
   while (!dismissed && Flush()) {
     const Input input = ReadInput(-1, [&dismissed](int key) {
-      dismissed = dismissed || key == kEnterKey || key == ' ' || key == KeyDecoder::kEscapeKey;
+      dismissed = dismissed || key == kEnterKey || key == kBlank || key == kEscapeKey;
     });
     if (input == Input::kGone) break;
     if (input == Input::kInterrupt) ClearInterrupt();
@@ -144,7 +128,7 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
       return Input::kInterrupt;
     case Ready::kTimeout:
       if (!settling) return Input::kQuiet;
-      if (const int key = decoder_.Settle(); key != KeyDecoder::kNoKey) on_key(key);
+      if (const int key = decoder_.Settle(); key != kNoKey) on_key(key);
       return Input::kKeys;
     case Ready::kYes:
       break;
@@ -165,26 +149,17 @@ template <class OnKey>
 void TerminalConsole::FeedBurst(OnKey on_key) {
   while (burst_pos_ < burst_end_) {
     const int key = decoder_.Feed(burst_[burst_pos_++]);
-    if (key != KeyDecoder::kNoKey) on_key(key);
+    if (key != kNoKey) on_key(key);
   }
 }
 
 void TerminalConsole::Dispatch(int key) {
+  // The terminal's ways of sending Enter and Backspace.
   if (key == kLineFeedKey) key = kEnterKey;
-  if (key == kBreakKey) {
-    if (check_break_) Break();
-  } else if (key == kCloseKey) {
-    Close();
-  } else if (line_ != nullptr && !line_ended_) {
-    EditLine(key);
-  } else {
-    type_ahead_.Push(key);
-  }
-}
-
-void TerminalConsole::EditLine(int key) {
+  if (key == kEraseKey) key = kBackspaceKey;
+  if (key == kCloseKey) line_.Close();
   MakeRoom();
-  line_ended_ = EchoKey(key, *line_, *screen_, output_);
+  if (line_.Key(key) == KeyboardLine::Action::kBreak) KeyboardLine::Break();
 }
 
 // SIGTSTP: as a full-screen program does, the terminal is given back as it
@@ -203,17 +178,17 @@ void TerminalConsole::Resume() {
   if (guard_.held()) {
     guard_.Reapply();
   } else if (guard_.Take(STDIN_FILENO)) {
-    if (screen_ != nullptr) {
+    if (line_.screen() != nullptr) {
       output_.Add(kSaveTitle);
       title_pushed_ = true;
     }
   } else {
     return;
   }
-  if (screen_ == nullptr) return;
+  if (line_.screen() == nullptr) return;
   ShowTitle();
-  output_.RedrawRow(*screen_);
-  if (hint_shown_) output_.ShowHint(*screen_);
+  output_.RedrawRow(*line_.screen());
+  if (hint_shown_) output_.ShowHint(*line_.screen());
   Flush();
 }
 
@@ -229,9 +204,7 @@ void TerminalConsole::GiveBack() {
 }
 
 void TerminalConsole::CreateWindow() {
-  if (screen_ != nullptr) return;
-  screen_ = AllocateScreen();
-  if (screen_ == nullptr) runtime::StopProgram(runtime::kNoScreenMemory, kScreenAllocation);
+  if (!line_.CreateScreen()) return;
   output_.Add(kSaveTitle);
   title_pushed_ = true;
   ShowTitle();
@@ -243,11 +216,11 @@ void TerminalConsole::MakeRoom() {
 
 void TerminalConsole::ShowTitle() {
   char clean[kTitleLength + 1];
-  CleanTitle(title_, utf8_, clean);
+  CleanTitle(line_.title(), utf8_, clean);
   output_.Add("\x1b]2;");
-  if (!check_break_) output_.Add("(Inactive ");
+  if (line_.inactive()) output_.Add("(Inactive ");
   output_.Add(clean);
-  if (!check_break_) output_.Add(")");
+  if (line_.inactive()) output_.Add(")");
   output_.Add("\x1b\\");
 }
 
@@ -258,15 +231,7 @@ bool TerminalConsole::Flush() {
 }
 
 void TerminalConsole::FlushOrClose() {
-  if (!Flush()) Close();
-}
-
-void TerminalConsole::Break() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }
-
-void TerminalConsole::Close() {
-  delete screen_;
-  screen_ = nullptr;
-  runtime::StopProgram(runtime::kBreak, runtime::kNoPlace);
+  if (!Flush()) line_.Close();
 }
 
 }  // namespace console

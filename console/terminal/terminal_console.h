@@ -1,13 +1,11 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/line_editor.h"
-#include "console/program_path.h"
-#include "console/screen.h"
+#include "console/keyboard_line.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_guard.h"
 #include "console/terminal/terminal_output.h"
-#include "console/type_ahead.h"
 
 namespace console {
 
@@ -33,15 +31,24 @@ class TerminalConsole final : public Console {
  private:
   enum class Input { kKeys, kQuiet, kGone, kInterrupt };
 
+  // The echo writes the bytes out before they overflow the output.
+  class Echo final : public TerminalEcho {
+   public:
+    explicit Echo(TerminalConsole& console) : TerminalEcho(console.output_), console_(console) {}
+
+   private:
+    void MakeRoom() override { console_.MakeRoom(); }
+    TerminalConsole& console_;
+  };
+
   template <class OnKey>
   Input ReadInput(int timeout_ms, OnKey on_key);
   template <class OnKey>
   void FeedBurst(OnKey on_key);
+  void Dispatch(int key);
   void Suspend();
   void Resume();
   void GiveBack();
-  void Dispatch(int key);
-  void EditLine(int key);
 
   void CreateWindow();
   void MakeRoom();
@@ -50,31 +57,22 @@ class TerminalConsole final : public Console {
   bool Flush();
   void FlushOrClose();
 
-  [[noreturn]] void Break();
-  [[noreturn]] void Close();
-
   TerminalGuard guard_;
   KeyDecoder decoder_{true};
   bool utf8_ = true;
-  bool check_break_ = true;
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
 
-  char title_[kTitleLength + 1] = {};
-  Screen* screen_ = nullptr;  // the window exists while it has its screen
-
-  TypeAhead type_ahead_;
-  LineEditor* line_ = nullptr;  // the line READBUF collects, while it does
-  bool line_ended_ = false;
+  TerminalOutput output_{true};
+  Echo echo_{*this};
+  KeyboardLine line_{echo_};
 
   // The bytes of the last read not yet turned into keys: a key that stops
   // the program leaves the rest for whatever reads next.
   unsigned char burst_[256];
   int burst_pos_ = 0;
   int burst_end_ = 0;
-
-  TerminalOutput output_{true};
 };
 
 }  // namespace console

@@ -23,7 +23,7 @@ void TerminalOutput::Show(Screen& screen, Char code) {
       Add("\b \b");
       fresh_line_ = screen.column() == 0;
       break;
-    case Screen::Change::kBell:
+    case Screen::Change::kBeep:
       Add("\a");
       break;
     case Screen::Change::kNone:

@@ -2,17 +2,13 @@
 
 #include <QKeyEvent>
 
-#include "console/control_codes.h"
 #include "console/cp1252.h"
+#include "console/keys.h"
 
 namespace console {
 
 namespace {
 
-constexpr int kNoKey = -1;
-constexpr int kBreakKey = 3;
-constexpr int kTab = 9;
-constexpr int kEscape = 27;
 // X11 delivers Ctrl+Break with no Qt key code of its own: its key symbol.
 constexpr quint32 kX11Break = 0xFF6B;
 
@@ -22,12 +18,12 @@ int KeyOf(const QKeyEvent& event) {
   const int key = event.key();
   if (key == Qt::Key_Cancel || event.nativeVirtualKey() == kX11Break) return kBreakKey;
   switch (key) {
-    case Qt::Key_Backspace: return kBackspace;
+    case Qt::Key_Backspace: return kBackspaceKey;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return kCarriageReturn;
-    case Qt::Key_Escape: return kEscape;
+    case Qt::Key_Enter: return kEnterKey;
+    case Qt::Key_Escape: return kEscapeKey;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return kTab;
+    case Qt::Key_Backtab: return kTabKey;
     default: break;
   }
   // Ctrl with a letter is that letter's control code: Ctrl+C is 3.

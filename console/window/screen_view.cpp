@@ -7,12 +7,12 @@
 #include <QPaintEvent>
 
 #include "console/cp1252.h"
+#include "console/keys.h"
 #include "console/window/key_mapping.h"
 
 namespace console {
 
 namespace {
-constexpr int kNoKey = -1;
 constexpr int kCaretHeight = 2;
 }  // namespace
 

@@ -1,10 +1,8 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/line_editor.h"
-#include "console/program_path.h"
+#include "console/keyboard_line.h"
 #include "console/screen.h"
-#include "console/type_ahead.h"
 #include "console/window/screen_view.h"
 
 namespace console {
@@ -14,7 +12,7 @@ class ConsoleWindow;
 /// The console as a desktop window of its own. Qt's event handlers only
 /// record what happened; the console acts on it once Qt has returned, so
 /// the program is never stopped from inside a Qt frame.
-class WindowConsole final : public Console, public WindowEvents {
+class WindowConsole final : public Console, public WindowEvents, private LineEcho {
  public:
   using ProcessEnd = void (*)(int code);
 
@@ -41,7 +39,7 @@ class WindowConsole final : public Console, public WindowEvents {
 
   /// The window, once the first prompt has created it; for tests.
   ConsoleWindow* window() const { return window_; }
-  const Screen* screen() const { return screen_; }
+  const Screen* screen() const { return line_.screen(); }
 
  private:
   // Where the cursor was and how often the text had moved up, before a change.
@@ -50,24 +48,21 @@ class WindowConsole final : public Console, public WindowEvents {
     unsigned scrolls;
   };
 
+  void Typed(Screen& screen, Char code) override;
+  void Erased(Screen& screen) override;
+  void LineEnded(Screen& screen) override;
+
   void CreateWindow();
-  void EditLine(int key);
   Mark MarkScreen() const;
   void Repaint(Mark before);
   void ActOnRequests();
   [[noreturn]] void Close();
 
   ProcessEnd end_;
-  char title_[kTitleLength + 1] = {};
-  Screen* screen_ = nullptr;
+  KeyboardLine line_{*this};
   ConsoleWindow* window_ = nullptr;
-  bool check_break_ = true;
   bool break_requested_ = false;
   bool close_requested_ = false;
-
-  TypeAhead type_ahead_;
-  LineEditor* line_ = nullptr;  // the line READBUF collects, while it does
-  bool line_ended_ = false;
 };
 
 }  // namespace console

@@ -9,10 +9,9 @@
 #include "calculator/check_sites.h"
 #include "calculator/program.h"
 #include "channel/text_channel.h"
-#include "runtime/error_report.h"
-#include "runtime/exit_procedures.h"
 #include "runtime/stop_program.h"
 #include "tests/typed_lines.h"
+#include "tests/run_state.h"
 
 namespace {
 
@@ -65,8 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     console.lines.push_back(typed.substr(at, end - at));
     at = end + 1;
   }
-  runtime::EXITPROC = nullptr;
-  channel::INOUTRES = 0;
+  calc16_test::ResetRunState();
 
   int code = -1;
   try {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "channel/console_binding.h"
 #include "channel/read.h"
 #include "channel/write.h"
 #include "tests/typed_lines.h"
@@ -76,18 +75,18 @@ std::string Padded(std::string text, int width) {
 }
 
 void CheckInvariants() {
-  REQUIRE(INPUT.BUFPOS <= INPUT.BUFEND && INPUT.BUFEND <= 128);
-  REQUIRE(OUTPUT.BUFPOS < 128);
+  REQUIRE(INPUT.position <= INPUT.end && INPUT.end <= 128);
+  REQUIRE(OUTPUT.position < 128);
   REQUIRE(INOUTRES == 0 || INOUTRES == 106);
 }
 
 void CheckNumberRead(std::int32_t value, int from, int refills_before, const FuzzConsole& console) {
   // The item just read is the run of characters above 32 before BUFPOS.
   const int low = console.refills != refills_before ? 0 : from;
-  int start = INPUT.BUFPOS;
+  int start = INPUT.position;
   while (start > low && INPUT.buffer[start - 1] > 32) --start;
   const std::string item(reinterpret_cast<const char*>(INPUT.buffer) + start,
-                         static_cast<std::size_t>(INPUT.BUFPOS - start));
+                         static_cast<std::size_t>(INPUT.position - start));
   if (item.empty()) {
     REQUIRE(value == 0 && INOUTRES == 0);
     return;
@@ -103,8 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   FuzzedDataProvider input(data, size);
   FuzzConsole console;
   INOUTRES = 0;
-  channel::BindInput(console);
-  channel::BindOutput(console);
+  channel::Bind(channel::INPUT, console);
+  channel::Bind(channel::OUTPUT, console);
 
   const std::string operations = input.ConsumeRandomLengthString(64);
   std::string typed = input.ConsumeRemainingBytesAsString();
@@ -116,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   for (const char operation : operations) {
     const auto choice = static_cast<unsigned char>(operation);
-    const int from = INPUT.BUFPOS;
+    const int from = INPUT.position;
     const int refills = console.refills;
     switch (choice % 5) {
       case 0:

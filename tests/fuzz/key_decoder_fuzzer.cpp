@@ -5,10 +5,10 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/line_editor.h"
+#include "console/keyboard_line.h"
 #include "console/screen.h"
 #include "console/terminal/key_decoder.h"
-#include "console/terminal/line_echo.h"
+#include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_output.h"
 
 namespace {
@@ -69,19 +69,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const bool utf8 = (data[0] & 1) != 0;
   console::KeyDecoder decoder(utf8);
-  static console::Screen screen;
   console::TerminalOutput output(utf8);
-  console::Char line[126];
-  console::LineEditor editor(line, 126);
+  console::TerminalEcho echo(output);
+  console::KeyboardLine keyboard(echo);
+  keyboard.CreateScreen();
+  console::Screen& screen = *keyboard.screen();
+  console::Char line[128];
+  keyboard.BeginLine(line, sizeof line);
 
   for (std::size_t i = 1; i < size; ++i) {
     // Bytes with the top two bits of the first byte's choice are written
     // codes, as a drain would show them; the rest arrive as typed.
     if ((data[0] & 2) != 0 && (i & 7) == 0) {
       output.Show(screen, data[i]);
-    } else if (const int key = decoder.Feed(data[i]); key != console::KeyDecoder::kNoKey) {
+    } else if (const int key = decoder.Feed(data[i]); key != console::kNoKey) {
       REQUIRE(key >= 0 && key < 256);
-      if (console::EchoKey(key, editor, screen, output)) editor = console::LineEditor(line, 126);
+      keyboard.Key(key);  // the break key asks for a break, which is not ours to take here
+      if (keyboard.line_ended()) {
+        keyboard.FinishLine();
+        keyboard.BeginLine(line, sizeof line);
+      }
     }
     if (output.size() > console::TerminalOutput::kHighWater) {
       CheckTerminalBytes({output.data(), static_cast<std::size_t>(output.size())}, utf8);

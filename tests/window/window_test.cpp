@@ -22,10 +22,9 @@
 #include "channel/text_channel.h"
 #include "console/window/console_window.h"
 #include "console/window/window_console.h"
-#include "runtime/console_exit.h"
-#include "runtime/exit_procedures.h"
 #include "runtime/stop_program.h"
 #include "tests/window/controllable_screen_memory.h"
+#include "tests/run_state.h"
 
 namespace {
 
@@ -73,8 +72,7 @@ void Type(WindowConsole& console, const QString& keys) {
 // Runs the whole program over `console`; `drive` runs from the event loop
 // every 10 ms until it returns true. Returns the exit code.
 int RunProgram(WindowConsole& console, std::function<bool()> drive) {
-  runtime::EXITPROC = nullptr;
-  channel::INOUTRES = 0;
+  calc16_test::ResetRunState();
   QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [&] {
     if (drive()) driver.stop();
@@ -226,8 +224,7 @@ class WindowTest : public QObject {
   void closing_or_breaking_during_a_write_is_met_after_the_drain() {
     for (const bool close : {true, false}) {
       WindowConsole console(ThrowEnd);
-      runtime::EXITPROC = nullptr;
-      runtime::BindPlatform(console);
+      calc16_test::ResetRunState();
       runtime::InstallConsoleExitProcedure(console);
       Write(console, " x = ");
       if (close) {
@@ -266,7 +263,7 @@ class WindowTest : public QObject {
     QTest::addColumn<QString>("report");
     QTest::newRow("malformed x") << "abc\r" << false << 106 << "Runtime error 106 at 0001:003D.";
     QTest::newRow("y out of range") << "1\r32768\r" << false << 201 << "Runtime error 201 at 0001:0056.";
-    QTest::newRow("no screen memory") << "" << true << 203 << "Runtime error 203 at 0002:0024.";
+    QTest::newRow("no screen memory") << "" << true << 203 << "Runtime error 203 at 0002:0012.";
   }
   void error_box_reports_the_failed_check() {
     QFETCH(QString, keys);

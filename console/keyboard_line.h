@@ -1,0 +1,81 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/line_editor.h"
+#include "console/program_path.h"
+#include "console/screen.h"
+#include "console/type_ahead.h"
+
+namespace console {
+
+/// How a screen console shows on `screen` what a key did to the line
+/// being read.
+class LineEcho {
+ public:
+  virtual void Typed(Screen& screen, Char code) = 0;  // a character went into the line
+  virtual void Erased(Screen& screen) = 0;            // the last one was taken back
+  virtual void LineEnded(Screen& screen) = 0;         // Enter
+
+ protected:
+  ~LineEcho() = default;
+};
+
+/// What the terminal and the window console share: the title, the
+/// console window's screen, the line READBUF collects with its type-ahead,
+/// and CHECKBREAK. A console feeds it keys as they arrive and decides only
+/// how they arrive, how the screen shows and how it waits.
+class KeyboardLine {
+ public:
+  explicit KeyboardLine(LineEcho& echo) : echo_(echo) {}
+  ~KeyboardLine() { delete screen_; }
+  KeyboardLine(const KeyboardLine&) = delete;
+  KeyboardLine& operator=(const KeyboardLine&) = delete;
+
+  /// WINDOWTITLE: the program file's full path.
+  void TakeTitle() { ProgramPath(title_); }
+  const char* title() const { return title_; }
+
+  /// With the first prompt: the console window's screen. True when it was
+  /// made just now; stops with run-time error 203 when there is no memory.
+  bool CreateScreen();
+  /// The screen while the window exists; nullptr before and after.
+  Screen* screen() const { return screen_; }
+
+  /// READBUF begins a line over `buffer`: the keys typed ahead edit it.
+  void BeginLine(Char* buffer, int size);
+  bool line_ended() const { return line_ended_; }
+  /// The line as READBUF hands it over, with CR LF; the count.
+  int FinishLine();
+
+  enum class Action { kNone, kBreak };
+
+  /// One typed key: the break key while CHECKBREAK is true asks for the
+  /// break; other keys edit the line being read, or wait in the type-ahead
+  /// while none is. Once inactive, keys do nothing.
+  Action Key(int key);
+
+  /// The exit procedure's CHECKBREAK := false: the console is inactive.
+  void MakeInactive() { check_break_ = false; }
+  bool inactive() const { return !check_break_; }
+
+  /// The break: ends the dialogue with 255, the console left open.
+  [[noreturn]] static void Break();
+  /// The window closed while the program runs: it goes with its screen,
+  /// and the program ends with 255; the exit procedure then finds none.
+  [[noreturn]] void Close();
+
+ private:
+  void Edit(int key);
+
+  LineEcho& echo_;
+  char title_[kTitleLength + 1] = {};
+  Screen* screen_ = nullptr;
+  bool check_break_ = true;
+
+  TypeAhead type_ahead_;
+  LineEditor line_{nullptr, 0};
+  bool reading_ = false;  // a READBUF is collecting a line
+  bool line_ended_ = false;
+};
+
+}  // namespace console
