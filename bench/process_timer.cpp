@@ -10,6 +10,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "tests/e2e/spawn.h"
+
 namespace calc16_bench {
 
 namespace {
@@ -20,28 +22,17 @@ double Since(Clock::time_point start) {
   return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-[[noreturn]] void Exec(const std::vector<std::string>& argv) {
-  std::vector<char*> args;
-  for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
-  args.push_back(nullptr);
-  execvp(args[0], args.data());
-  _exit(127);
-}
-
 }  // namespace
 
 Timed RunProgram(const std::vector<std::string>& argv, const std::string& input,
                  const std::string& output) {
+  const int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
+  const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (in < 0 || out < 0) throw std::runtime_error("cannot open " + input + " or " + output);
   const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    const int in = open(input.c_str(), O_RDONLY);
-    const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (in < 0 || out < 0) _exit(126);
-    dup2(in, 0);
-    dup2(out, 1);
-    Exec(argv);
-  }
+  const pid_t pid = calc16_test::Spawn(argv, {in, out});
+  close(in);
+  close(out);
   int status = 0;
   rusage usage = {};
   wait4(pid, &status, 0, &usage);
@@ -50,16 +41,9 @@ Timed RunProgram(const std::vector<std::string>& argv, const std::string& input,
 
 double SecondsToFirstOutput(const std::string& program, int bytes) {
   int to_child[2], from_child[2];
-  if (pipe(to_child) != 0 || pipe(from_child) != 0) throw std::runtime_error("pipe");
+  if (pipe2(to_child, O_CLOEXEC) != 0 || pipe2(from_child, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   const auto start = Clock::now();
-  const pid_t pid = fork();
-  if (pid == 0) {
-    dup2(to_child[0], 0);
-    dup2(from_child[1], 1);
-    close(to_child[1]);
-    close(from_child[0]);
-    Exec({program});
-  }
+  const pid_t pid = calc16_test::Spawn({program}, {to_child[0], from_child[1]});
   close(to_child[0]);
   close(from_child[1]);
   char buffer[64];

@@ -1,4 +1,4 @@
-#include "tests/spawn.h"
+#include "tests/e2e/spawn.h"
 
 #include <fcntl.h>
 #include <unistd.h>

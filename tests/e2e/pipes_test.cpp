@@ -9,7 +9,7 @@
 #include <csignal>
 #include <string>
 
-#include "tests/run_program.h"
+#include "tests/e2e/run_program.h"
 
 namespace calc16_test {
 namespace {

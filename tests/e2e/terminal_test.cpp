@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/pty_session.h"
+#include "tests/e2e/pty_session.h"
 
 namespace calc16_test {
 namespace {

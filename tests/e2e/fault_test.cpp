@@ -13,8 +13,8 @@
 #include <stdexcept>
 #include <string>
 
-#include "tests/run_program.h"
-#include "tests/spawn.h"
+#include "tests/e2e/run_program.h"
+#include "tests/e2e/spawn.h"
 
 namespace calc16_test {
 namespace {

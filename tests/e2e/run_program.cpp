@@ -1,6 +1,6 @@
-#include "tests/run_program.h"
+#include "tests/e2e/run_program.h"
 
-#include "tests/spawn.h"
+#include "tests/e2e/spawn.h"
 
 #include <fcntl.h>
 #include <poll.h>

@@ -1,4 +1,4 @@
-#include "tests/pty_session.h"
+#include "tests/e2e/pty_session.h"
 
 #include <fcntl.h>
 #include <poll.h>
