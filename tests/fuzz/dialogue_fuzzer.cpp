@@ -1,5 +1,6 @@
 // The whole program over arbitrary typed lines: every run must end with one
-// of the defined exit codes and the report that goes with it.
+// of the defined exit codes and the report that goes with it, and exactly as
+// the plain reference of the dialogue says.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -11,6 +12,7 @@
 #include "channel/text_channel.h"
 #include "runtime/stop_program.h"
 #include "tests/typed_lines.h"
+#include "tests/reference/reference_dialogue.h"
 #include "tests/run_state.h"
 
 namespace {
@@ -90,5 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     default:
       __builtin_trap();
   }
+  const calc16_test::Reference expected = calc16_test::ReferenceDialogue(console.lines);
+  REQUIRE(code == expected.code);
+  REQUIRE(console.box == expected.report);
   return 0;
 }
