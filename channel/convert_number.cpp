@@ -32,6 +32,11 @@ Conversion ConvertNumber(const Char* text, int length) {
       accumulator = accumulator * 16 + static_cast<std::uint32_t>(digit);
     }
   } else {
+    // Nine digits cannot pass 2147483647; only further ones are checked.
+    const int unchecked = i + 9 < length ? i + 9 : length;
+    for (; i < unchecked && text[i] >= '0' && text[i] <= '9'; ++i) {
+      accumulator = accumulator * 10 + static_cast<std::uint32_t>(text[i] - '0');
+    }
     for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
       const std::uint64_t next =
           std::uint64_t{accumulator} * 10 + static_cast<std::uint32_t>(text[i] - '0');

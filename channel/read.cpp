@@ -1,12 +1,40 @@
 #include "channel/read.h"
 
+#include <algorithm>
+
 #include "channel/convert_number.h"
+#include "console/byte_runs.h"
 
 namespace channel {
 
 namespace {
+
 // Characters of an item beyond this many are dropped, not converted.
 constexpr int kItemLength = 32;
+
+// The item at the channel's position, taken and converted. A refilled line
+// always ends with CR LF, so the item ends inside the buffer and is
+// converted where it lies; only a console that broke that contract sends
+// it across a refill, where its first characters are collected.
+Conversion TakeItem(TextChannel& channel) {
+  const Char* const item = channel.buffer + channel.position;
+  const Char* const end = channel.buffer + channel.end;
+  const Char* after = item;
+  while (after < end && *after > kBlank) ++after;
+  const int length = static_cast<int>(after - item);
+  channel.position = static_cast<std::uint16_t>(channel.position + length);
+  if (after < end) return ConvertNumber(item, std::min(length, kItemLength));
+
+  Char collected[kItemLength];
+  int stored = std::min(length, kItemLength);
+  console::CopyChars(collected, item, stored);
+  for (Peeked next = Peek(channel); next.code > kBlank; next = Peek(channel)) {
+    ++channel.position;
+    if (stored < kItemLength) collected[stored++] = next.code;
+  }
+  return ConvertNumber(collected, stored);
+}
+
 }  // namespace
 
 std::int32_t ReadNumber(TextChannel& channel) {
@@ -17,19 +45,11 @@ std::int32_t ReadNumber(TextChannel& channel) {
     ++channel.position;
     next = Peek(channel);
   }
+  if (next.code <= kBlank) return 0;  // no item: the end of input, or a code 26
 
-  Char item[kItemLength];
-  int stored = 0;
-  while (next.code > kBlank) {
-    ++channel.position;
-    if (stored < kItemLength) item[stored++] = next.code;
-    next = Peek(channel);
-  }
-  if (stored == 0) return 0;
-
-  const Conversion conversion = ConvertNumber(item, stored);
+  const Conversion conversion = TakeItem(channel);
   if (!conversion.ok || conversion.leftover != 0) {
-    INOUTRES = 106;
+    INOUTRES = kInvalidNumber;
     return 0;
   }
   return conversion.value;

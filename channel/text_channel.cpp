@@ -1,5 +1,9 @@
 #include "channel/text_channel.h"
 
+#include <algorithm>
+
+#include "console/byte_runs.h"
+
 namespace channel {
 
 TextChannel INPUT;
@@ -24,17 +28,22 @@ void Drain(TextChannel& channel) {
   channel.console->ProcessEvents();
 }
 
-Peeked Peek(TextChannel& channel) {
-  if (channel.position >= channel.end) {
-    Refill(channel);
-    if (channel.position >= channel.end) return {kEndOfInput, true};
-  }
+Peeked PeekAfterRefill(TextChannel& channel) {
+  Refill(channel);
+  if (channel.position >= channel.end) return {kEndOfInput, true};
   return {channel.buffer[channel.position], false};
 }
 
-void Put(TextChannel& channel, Char character) {
-  channel.buffer[channel.position++] = character;
-  if (channel.position == kBufferSize) Drain(channel);
+void PutText(TextChannel& channel, const Char* text, int length) {
+  while (length > 0) {
+    const int position = channel.position;
+    const int count = std::min(length, kBufferSize - position);
+    console::CopyChars(channel.buffer + position, text, count);
+    channel.position = static_cast<std::uint16_t>(position + count);
+    text += count;
+    length -= count;
+    if (channel.position == kBufferSize) Drain(channel);
+  }
 }
 
 }  // namespace channel

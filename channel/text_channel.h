@@ -14,6 +14,9 @@ using console::kLineFeed;
 
 inline constexpr std::uint16_t kBufferSize = 128;
 
+/// The code ReadNumber records for an entry that is not a number.
+inline constexpr std::uint16_t kInvalidNumber = 106;
+
 /// The code a reader yields at end of input.
 inline constexpr Char kEndOfInput = 26;
 
@@ -49,10 +52,25 @@ struct Peeked {
   bool end_of_input;
 };
 
+/// Peek's way when the buffer has run out: refill, then look.
+Peeked PeekAfterRefill(TextChannel& channel);
+
 /// The next character of `channel`, refilling it when it has run out.
-Peeked Peek(TextChannel& channel);
+inline Peeked Peek(TextChannel& channel) {
+  if (channel.position >= channel.end) [[unlikely]] return PeekAfterRefill(channel);
+  return {channel.buffer[channel.position], false};
+}
 
 /// Stores one character for output, draining the buffer when it is full.
-void Put(TextChannel& channel, Char character);
+inline void Put(TextChannel& channel, Char character) {
+  const std::uint16_t position = channel.position;
+  channel.buffer[position] = character;
+  channel.position = static_cast<std::uint16_t>(position + 1);
+  if (position + 1 == kBufferSize) [[unlikely]] Drain(channel);
+}
+
+/// Stores `length` characters for output, in blocks, draining the buffer
+/// each time it is full: the same drains as a Put of each.
+void PutText(TextChannel& channel, const Char* text, int length);
 
 }  // namespace channel

@@ -7,8 +7,13 @@ namespace {
 void PutPadded(TextChannel& channel, const Char* text, int length,
                std::int16_t width) {
   for (int blanks = width - length; blanks > 0; --blanks) Put(channel, kBlank);
-  for (int i = 0; i < length; ++i) Put(channel, text[i]);
+  PutText(channel, text, length);
 }
+
+// "00" to "99": the digits of a number two at a time.
+constexpr char kPairs[] =
+    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
+    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
 
 }  // namespace
 
@@ -25,18 +30,26 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
                                       : static_cast<std::uint32_t>(value);
   Char digits[11];
   int start = sizeof digits;
-  do {
-    digits[--start] = static_cast<Char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
+  while (magnitude >= 100) {
+    const std::uint32_t pair = 2 * (magnitude % 100);
+    magnitude /= 100;
+    digits[--start] = static_cast<Char>(kPairs[pair + 1]);
+    digits[--start] = static_cast<Char>(kPairs[pair]);
+  }
+  if (magnitude >= 10) {
+    digits[--start] = static_cast<Char>(kPairs[2 * magnitude + 1]);
+    digits[--start] = static_cast<Char>(kPairs[2 * magnitude]);
+  } else {
+    digits[--start] = static_cast<Char>('0' + magnitude);
+  }
   if (value < 0) digits[--start] = '-';
   PutPadded(channel, digits + start, static_cast<int>(sizeof digits) - start, width);
 }
 
 void EndLine(TextChannel& channel) {
   if (INOUTRES != 0) return;
-  Put(channel, kCarriageReturn);
-  Put(channel, kLineFeed);
+  static constexpr Char kLineEnd[] = {kCarriageReturn, kLineFeed};
+  PutText(channel, kLineEnd, 2);
   FlushOutput(channel);
 }
 

@@ -15,10 +15,10 @@ LineEditor::Effect LineEditor::Feed(Char key) {
   return Effect::kAppended;
 }
 
-int LineEditor::Finish() {
-  line_[size_] = kCarriageReturn;
-  line_[size_ + 1] = kLineFeed;
-  return size_ + 2;
+int LineEditor::HandOver(Char* line, int size) {
+  line[size] = kCarriageReturn;
+  line[size + 1] = kLineFeed;
+  return size + 2;
 }
 
 }  // namespace console

@@ -18,7 +18,10 @@ class LineEditor {
   /// Ends the line as READBUF hands it over: CR LF after the kept
   /// characters, in the two places the buffer has past the capacity.
   /// Returns the count, line end included.
-  int Finish();
+  int Finish() { return HandOver(line_, size_); }
+
+  /// Ends a line of `size` kept characters as READBUF hands it over.
+  static int HandOver(Char* line, int size);
 
   int size() const { return size_; }
   Char last() const { return line_[size_ - 1]; }

@@ -21,8 +21,8 @@ inline constexpr Place kNoPlace{};
 inline constexpr std::uint16_t kDialogueSegment = 1;
 inline constexpr std::uint16_t kConsoleSegment = 2;
 
-/// Run-time error codes and the break code.
-inline constexpr std::uint16_t kInvalidNumber = 106;
+/// Run-time error codes and the break code (the channel's own, 106 for an
+/// entry that is not a number, is channel::kInvalidNumber).
 inline constexpr std::uint16_t kDivisionByZero = 200;
 inline constexpr std::uint16_t kRangeError = 201;
 inline constexpr std::uint16_t kNoScreenMemory = 203;

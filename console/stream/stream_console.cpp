@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/byte_runs.h"
 #include "console/control_codes.h"
 #include "console/line_editor.h"
 #include "console/signal_watch.h"
@@ -31,6 +32,14 @@ bool StreamConsole::Start(const ClosedStandardFiles& closed) {
 void StreamConsole::TakeTitle() {}
 
 int StreamConsole::ReadBuf(Char* buffer, int size) {
+  const int length = TakeCleanLine(buffer, size - 2);
+  if (length >= 0) {
+    if (!terminal_echoes_) {
+      ShowBlock(buffer, length);
+      Emit(kLineFeed);
+    }
+    return LineEditor::HandOver(buffer, length);
+  }
   LineEditor line(buffer, size - 2);
   bool read_any = false;
   for (;;) {
@@ -52,21 +61,43 @@ int StreamConsole::ReadBuf(Char* buffer, int size) {
     line.Feed(byte);
   }
   if (!terminal_echoes_) {
-    for (int i = 0; i < line.size(); ++i) Show(buffer[i]);
+    ShowBlock(buffer, line.size());
     Emit(kLineFeed);
   }
   return line.Finish();
 }
 
+// Most lines hold nothing to edit and lie whole in the block read: such a
+// line is copied at once. -1 when the line is not of that kind.
+int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
+  int position = input_pos_;
+  if (drop_line_feed_ && position < input_end_) {
+    drop_line_feed_ = false;
+    if (input_[position] == kLineFeed) input_pos_ = ++position;
+  }
+  if (drop_line_feed_) return -1;
+  const int limit = std::min(input_end_, position + capacity + 1);
+  const int end = position + CleanRun(input_ + position, limit - position);
+  if (end == limit || (input_[end] != kLineFeed && input_[end] != kCarriageReturn)) return -1;
+  const int length = end - position;
+  CopyChars(buffer, input_ + position, length);
+  drop_line_feed_ = input_[end] == kCarriageReturn;
+  input_pos_ = end + 1;
+  return length;
+}
+
 void StreamConsole::WriteBuf(const Char* chars, int count) {
+  // What goes out as it is comes in runs; CR is a line end, and the other
+  // control codes but the bell show nothing.
   for (int i = 0; i < count; ++i) {
-    const Char c = chars[i];
-    if (c >= 32) {
-      Show(c);
-    } else if (c == kBell) {
-      Emit(c);
-    } else if (c == kCarriageReturn) {
+    const int run = CleanRun(chars + i, count - i);
+    ShowBlock(chars + i, run);
+    i += run;
+    if (i == count) break;
+    if (chars[i] == kCarriageReturn) {
       Emit(kLineFeed);
+    } else if (chars[i] == kBell) {
+      ShowBlock(chars + i, 1);
     }
   }
 }
@@ -116,14 +147,29 @@ bool StreamConsole::FlushOutput() {
   return ok;
 }
 
-void StreamConsole::Show(Char code) {
-  if (!to_terminal_) {
-    Emit(code);
+void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
+  if (count == 0) return;
+  if (to_terminal_) {
+    for (int i = 0; i < count; ++i) {
+      if (chars[i] == kBell) {
+        Emit(kBell);
+        continue;
+      }
+      char bytes[4];
+      const int length = TerminalGlyph(chars[i], utf8_, bytes);
+      for (int j = 0; j < length; ++j) Emit(static_cast<Char>(bytes[j]));
+    }
     return;
   }
-  char bytes[4];
-  const int count = TerminalGlyph(code, utf8_, bytes);
-  for (int i = 0; i < count; ++i) Emit(static_cast<Char>(bytes[i]));
+  while (count > 0) {
+    if (output_size_ == kBlockSize && !FlushOutput()) Gone();
+    const int room = std::min(count, kBlockSize - output_size_);
+    CopyChars(output_ + output_size_, chars, room);
+    output_size_ += room;
+    chars += room;
+    count -= room;
+  }
+  at_line_start_ = false;  // none of these is a line end
 }
 
 void StreamConsole::Emit(Char byte) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "console/byte_runs.h"
 #include "console/console.h"
 #include "console/standard_files.h"
 
@@ -29,7 +30,19 @@ class StreamConsole final : public Console {
 
   bool FillInput();
   bool FlushOutput();
-  void Show(Char code);
+  int TakeCleanLine(Char* buffer, int capacity);
+  // Characters of codes 32 and above, and the bell: copied as they are
+  // while they fit, and by the slow way to a terminal or a full block.
+  void ShowBlock(const Char* chars, int count) {
+    if (!to_terminal_ && count <= kBlockSize - output_size_) {
+      CopyChars(output_ + output_size_, chars, count);
+      output_size_ += count;
+      at_line_start_ = at_line_start_ && count == 0;
+      return;
+    }
+    ShowBlockSlowly(chars, count);
+  }
+  void ShowBlockSlowly(const Char* chars, int count);
   void Emit(Char byte);
   void EndTranscriptLine();
   [[noreturn]] void Gone();
