@@ -3,6 +3,7 @@
 // Usage: calc16-compare [--quick]
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,7 +19,16 @@
 namespace calc16_bench {
 namespace {
 
-// N cycles of random operands and all four operations, then the stop
+// An operand as a person might type it: decimal, or one time in five "$"
+// and hexadecimal digits.
+std::string Entry(int value, std::mt19937& random) {
+  if (random() % 5 != 0) return std::to_string(value);
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "%s$%X", value < 0 ? "-" : "", static_cast<unsigned>(std::abs(value)));
+  return hex;
+}
+
+// N cycles of random operands and operations in random order, then the stop
 // command; and the same N results as a bc program, with bc's own 16-bit
 // wrap-around (bc's division already truncates toward zero).
 void WriteWorkload(int cycles, const std::string& calc16_input, const std::string& bc_input) {
@@ -29,11 +39,11 @@ void WriteWorkload(int cycles, const std::string& calc16_input, const std::strin
         "if (r >= 32768) r -= 65536; return r; }\n";
   const char operations[] = "+-*/";
   for (int i = 0; i < cycles; ++i) {
-    const char operation = operations[i % 4];
+    const char operation = operations[random() % 4];
     const int x = operand(random);
     int y = operand(random);
     if (operation == '/' && y == 0) y = 1;  // division by zero would end the run
-    calc16 << x << '\n' << y << '\n' << operation << '\n';
+    calc16 << Entry(x, random) << '\n' << Entry(y, random) << '\n' << operation << '\n';
     bc << "w((" << x << ")" << operation << "(" << y << "))\n";
   }
   calc16 << "0\n0\nS\n";
@@ -56,13 +66,37 @@ bool SameResults(const std::string& transcript, const std::string& bc_output) {
   return have_pending && !std::getline(theirs, result);
 }
 
+// The median of ratios taken pair by pair, each pair run back to back so
+// that both see the same machine; and the least and the most of them.
+struct Ratio {
+  double median;
+  double least;
+  double most;
+};
+
+Ratio Summary(std::vector<double> ratios) {
+  const auto [least, most] = std::minmax_element(ratios.begin(), ratios.end());
+  return {Median(ratios), *least, *most};
+}
+
 struct Figures {
   int cycles;
-  double calc16;
-  double floor;
-  double bc;
+  double calc16;       // seconds, file to /dev/null
+  Ratio file;          // calc16 over cat, file to /dev/null
+  Ratio pipes;         // calc16 over cat, both sides pipes
+  double bc;           // seconds
+  Ratio bc_over;       // bc over calc16
   long max_rss_kb;
 };
+
+Timed Run(const std::vector<std::string>& argv, const std::string& input, const std::string& output) {
+  const Timed timed = RunProgram(argv, input, output);
+  if (timed.exit_code != 0) {
+    std::fprintf(stderr, "%s ended with %d\n", argv.back().c_str(), timed.exit_code);
+    std::exit(1);
+  }
+  return timed;
+}
 
 Figures Measure(const std::string& calc16, int cycles, int runs, const std::string& dir) {
   const std::string input = dir + "/input", bc_input = dir + "/input.bc",
@@ -77,38 +111,49 @@ Figures Measure(const std::string& calc16, int cycles, int runs, const std::stri
     std::exit(1);
   }
 
-  std::vector<double> calc16_times, floor_times, bc_times;
+  // Through pipes on both sides; its floor moves the same input and
+  // transcript through the same two pipes.
+  const std::string piped = "cat " + input + " | " + calc16 + " | cat";
+  const std::string piped_floor = "cat " + input + " | cat - " + transcript + " | cat";
+
+  std::vector<double> calc16_times, file, pipes, bc_times, bc_over;
   long max_rss_kb = 0;
   for (int run = 0; run < runs; ++run) {
-    const Timed timed = RunProgram({calc16}, input, "/dev/null");
-    if (timed.exit_code != 0) {
-      std::fprintf(stderr, "calc16 ended with %d\n", timed.exit_code);
-      std::exit(1);
-    }
-    calc16_times.push_back(timed.seconds);
-    max_rss_kb = std::max(max_rss_kb, timed.max_rss_kb);
-    floor_times.push_back(RunProgram({"cat", "-", transcript}, input, "/dev/null").seconds);
-    bc_times.push_back(RunProgram({"bc", "-q", bc_input}, "/dev/null", "/dev/null").seconds);
+    const Timed ours = Run({calc16}, input, "/dev/null");
+    calc16_times.push_back(ours.seconds);
+    max_rss_kb = std::max(max_rss_kb, ours.max_rss_kb);
+    file.push_back(ours.seconds / Run({"cat", "-", transcript}, input, "/dev/null").seconds);
+    pipes.push_back(Run({"sh", "-c", piped}, "/dev/null", "/dev/null").seconds /
+                    Run({"sh", "-c", piped_floor}, "/dev/null", "/dev/null").seconds);
+    const double bc = Run({"bc", "-q", bc_input}, "/dev/null", "/dev/null").seconds;
+    bc_times.push_back(bc);
+    bc_over.push_back(bc / Run({calc16}, input, "/dev/null").seconds);
   }
-  return {cycles, Median(calc16_times), Median(floor_times), Median(bc_times), max_rss_kb};
+  return {cycles, Median(calc16_times), Summary(file), Summary(pipes), Median(bc_times), Summary(bc_over),
+          max_rss_kb};
 }
+
+const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 
 int Main(bool quick) {
   char dir[] = "/tmp/calc16-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
   const std::vector<int> sizes = quick ? std::vector<int>{1000, 10000}
                                        : std::vector<int>{1000, 100000, 1000000};
-  const int runs = quick ? 3 : 5;
+  const int runs = quick ? 3 : 9;
 
-  std::printf("Throughput (median of %d runs; the floor is cat moving the same input and transcript)\n\n",
-              runs);
-  std::printf("| N | calc16 s | cycles/s | ns/cycle | floor s | calc16/floor | bc s | bc/calc16 | peak RSS KiB |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::printf("Throughput (%d runs; ratios are the median of paired runs, least and most in brackets;\n"
+              "the floor is cat moving the same input and transcript)\n\n", runs);
+  std::printf("| N | calc16 s | ns/cycle | calc16/floor, file | calc16/floor, pipes | bc s | bc/calc16 | peak RSS KiB |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+  std::vector<Figures> all;
   for (const int cycles : sizes) {
     const Figures f = Measure(CALC16_PATH, cycles, runs, dir);
-    std::printf("| %d | %.4f | %.0f | %.0f | %.4f | %.1f | %.4f | %.1f | %ld |\n", f.cycles, f.calc16,
-                f.cycles / f.calc16, 1e9 * f.calc16 / f.cycles, f.floor, f.calc16 / f.floor, f.bc,
-                f.bc / f.calc16, f.max_rss_kb);
+    all.push_back(f);
+    std::printf("| %d | %.4f | %.0f | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.4f | %.1f (%.1f-%.1f) | %ld |\n",
+                f.cycles, f.calc16, 1e9 * f.calc16 / f.cycles, f.file.median, f.file.least, f.file.most,
+                f.pipes.median, f.pipes.least, f.pipes.most, f.bc, f.bc_over.median, f.bc_over.least,
+                f.bc_over.most, f.max_rss_kb);
     std::fflush(stdout);
   }
 
@@ -117,9 +162,22 @@ int Main(bool quick) {
     ours.push_back(SecondsToFirstOutput(CALC16_PATH, 5));
     least.push_back(SecondsToFirstOutput(FIVE_BYTES_PATH, 5));
   }
+  const double start_ratio = Median(ours) / Median(least);
   std::printf("\nStart-up to the first prompt on a pipe (median of %zu): calc16 %.0f us, "
               "a C program writing the same five bytes %.0f us, ratio %.2f\n",
-              ours.size(), 1e6 * Median(ours), 1e6 * Median(least), Median(ours) / Median(least));
+              ours.size(), 1e6 * Median(ours), 1e6 * Median(least), start_ratio);
+
+  const Figures& largest = all.back();
+  std::printf("\nGoals at N = %d:\n", largest.cycles);
+  std::printf("- calc16/floor, file to /dev/null <= 8: %.1f, %s\n", largest.file.median,
+              Verdict(largest.file.median <= 8));
+  std::printf("- calc16/floor, through pipes <= 3: %.1f, %s\n", largest.pipes.median,
+              Verdict(largest.pipes.median <= 3));
+  std::printf("- bc/calc16 >= 25: %.1f, %s\n", largest.bc_over.median, Verdict(largest.bc_over.median >= 25));
+  std::printf("- peak memory the same at N = %d and N = %d: %ld and %ld KiB, %s\n", all.front().cycles,
+              largest.cycles, all.front().max_rss_kb, largest.max_rss_kb,
+              Verdict(largest.max_rss_kb <= all.front().max_rss_kb + 64));
+  std::printf("- start-up <= 1.1 x the C program: %.2f, %s\n", start_ratio, Verdict(start_ratio <= 1.1));
 
   std::filesystem::remove_all(dir);
   return 0;

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "console/byte_runs.h"
-
 namespace channel {
 
 TextChannel INPUT;
@@ -34,7 +32,7 @@ Peeked PeekAfterRefill(TextChannel& channel) {
   return {channel.buffer[channel.position], false};
 }
 
-void PutText(TextChannel& channel, const Char* text, int length) {
+void PutTextAcrossDrains(TextChannel& channel, const Char* text, int length) {
   while (length > 0) {
     const int position = channel.position;
     const int count = std::min(length, kBufferSize - position);

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "console/byte_runs.h"
 #include "console/console.h"
 #include "console/control_codes.h"
 
@@ -69,8 +70,19 @@ inline void Put(TextChannel& channel, Char character) {
   if (position + 1 == kBufferSize) [[unlikely]] Drain(channel);
 }
 
+/// PutText's way when the text does not fit in what is left of the buffer.
+void PutTextAcrossDrains(TextChannel& channel, const Char* text, int length);
+
 /// Stores `length` characters for output, in blocks, draining the buffer
 /// each time it is full: the same drains as a Put of each.
-void PutText(TextChannel& channel, const Char* text, int length);
+inline void PutText(TextChannel& channel, const Char* text, int length) {
+  const int position = channel.position;
+  if (length >= kBufferSize - position) [[unlikely]] {
+    PutTextAcrossDrains(channel, text, length);
+    return;
+  }
+  console::CopyChars(channel.buffer + position, text, length);
+  channel.position = static_cast<std::uint16_t>(position + length);
+}
 
 }  // namespace channel

@@ -4,7 +4,7 @@ namespace channel {
 
 namespace {
 
-void PutPadded(TextChannel& channel, const Char* text, int length,
+inline void PutPadded(TextChannel& channel, const Char* text, int length,
                std::int16_t width) {
   for (int blanks = width - length; blanks > 0; --blanks) Put(channel, kBlank);
   PutText(channel, text, length);
@@ -48,8 +48,8 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
 
 void EndLine(TextChannel& channel) {
   if (INOUTRES != 0) return;
-  static constexpr Char kLineEnd[] = {kCarriageReturn, kLineFeed};
-  PutText(channel, kLineEnd, 2);
+  Put(channel, kCarriageReturn);
+  Put(channel, kLineFeed);
   FlushOutput(channel);
 }
 

@@ -8,31 +8,40 @@
 
 namespace console {
 
+/// A flag in the top bit of each byte of `word` that is below 32: such a
+/// byte borrows when 32 is taken from it and had its top bit clear. A borrow
+/// only runs upwards, so the lowest flag is always a true one.
+template <class Word>
+constexpr Word BelowBlank(Word word) {
+  constexpr Word kOnes = static_cast<Word>(0x0101010101010101u);
+  return static_cast<Word>((word - 32 * kOnes) & ~word & 0x80 * kOnes);
+}
+
+/// The first byte below 32 among the `sizeof(Word)` at `at`, or -1.
+template <class Word>
+int FirstBelowBlank(const Char* at) {
+  Word word;
+  std::memcpy(&word, at, sizeof word);
+  const Word flags = BelowBlank(word);
+  return flags == 0 ? -1 : std::countr_zero(flags) / 8;
+}
+
 /// How many of the first `count` characters are clean: codes 32 and above,
-/// which every console shows as they are. Eight at a time where it can.
+/// which every console shows as they are. A word at a time where it can;
+/// the last word may overlap the one before, whose bytes are clean.
 inline int CleanRun(const Char* chars, int count) {
   if constexpr (std::endian::native == std::endian::little) {
-    constexpr std::uint64_t kOnes = 0x0101010101010101u;
-    // A flag in each byte below 32 (it borrows when 32 is taken from it
-    // and had its top bit clear); a borrow only runs upwards, so the lowest
-    // flag is always a true one.
-    const auto below_blank = [](const Char* at) {
-      std::uint64_t word;
-      std::memcpy(&word, at, sizeof word);
-      return (word - 32 * kOnes) & ~word & 0x80 * kOnes;
-    };
     if (count >= 8) {
-      int run = 0;
-      for (; run + 8 <= count; run += 8) {
-        if (const std::uint64_t flags = below_blank(chars + run); flags != 0) {
-          return run + std::countr_zero(flags) / 8;
-        }
+      for (int run = 0; run + 8 <= count; run += 8) {
+        if (const int at = FirstBelowBlank<std::uint64_t>(chars + run); at >= 0) return run + at;
       }
-      // The last few in the word that ends with them; its first bytes are clean.
-      if (const std::uint64_t flags = below_blank(chars + count - 8); flags != 0) {
-        return count - 8 + std::countr_zero(flags) / 8;
-      }
-      return count;
+      const int at = FirstBelowBlank<std::uint64_t>(chars + count - 8);
+      return at < 0 ? count : count - 8 + at;
+    }
+    if (count >= 4) {
+      if (const int at = FirstBelowBlank<std::uint32_t>(chars); at >= 0) return at;
+      const int at = FirstBelowBlank<std::uint32_t>(chars + count - 4);
+      return at < 0 ? count : count - 4 + at;
     }
   }
   int run = 0;

@@ -88,7 +88,18 @@ int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
 
 void StreamConsole::WriteBuf(const Char* chars, int count) {
   // What goes out as it is comes in runs; CR is a line end, and the other
-  // control codes but the bell show nothing.
+  // control codes but the bell show nothing. Most drains are a prompt, or a
+  // result and its line end.
+  const int clean = CleanRun(chars, count);
+  if (clean == count) {
+    ShowBlock(chars, count);
+    return;
+  }
+  if (clean == count - 2 && chars[clean] == kCarriageReturn && chars[clean + 1] == kLineFeed) {
+    ShowBlock(chars, clean);
+    Emit(kLineFeed);
+    return;
+  }
   for (int i = 0; i < count; ++i) {
     const int run = CleanRun(chars + i, count - i);
     ShowBlock(chars + i, run);
