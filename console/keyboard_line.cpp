@@ -25,6 +25,7 @@ void KeyboardLine::BeginLine(Char* buffer, int size) {
   reading_ = true;
   line_ended_ = false;
   while (!line_ended_ && !type_ahead_.empty()) Edit(type_ahead_.Pop());
+  FeedPaste();
 }
 
 int KeyboardLine::FinishLine() {
@@ -54,6 +55,55 @@ void KeyboardLine::Edit(int key) {
     case LineEditor::Effect::kErased: echo_.Erased(*screen_); break;
     case LineEditor::Effect::kNone: break;
   }
+}
+
+void KeyboardLine::BeginPaste() {
+  arriving_.clear();
+  paste_refused_ = false;
+  after_carriage_return_ = false;
+}
+
+void KeyboardLine::PasteKey(int key) {
+  const bool line_feed_of_pair = after_carriage_return_ && key == kLineFeedKey;
+  after_carriage_return_ = key == kEnterKey;
+  if (line_feed_of_pair || paste_refused_) return;
+  if (key == kLineFeedKey) key = kEnterKey;
+  if (key < kBlank && key != kEnterKey) return;
+  if (key < 0 || key > 255) return;
+  if (arriving_.size() == kPasteLimit) {
+    paste_refused_ = true;
+    arriving_.clear();
+    return;
+  }
+  arriving_.push_back(static_cast<Char>(key));
+}
+
+bool KeyboardLine::EndPaste() {
+  if (paste_refused_) return false;
+  if (!check_break_) return true;  // inactive: a paste does nothing
+  // What is left of an earlier paste comes first.
+  paste_.erase(paste_.begin(), paste_.begin() + static_cast<std::ptrdiff_t>(pasted_));
+  pasted_ = 0;
+  paste_.insert(paste_.end(), arriving_.begin(), arriving_.end());
+  arriving_.clear();
+  arriving_.shrink_to_fit();
+  if (reading_) FeedPaste();
+  return true;
+}
+
+void KeyboardLine::FeedPaste() {
+  while (!line_ended_ && pasted_ < paste_.size()) Edit(paste_[pasted_++]);
+  if (pasted_ == paste_.size() && pasted_ != 0) {
+    paste_.clear();
+    paste_.shrink_to_fit();
+    pasted_ = 0;
+  }
+}
+
+void KeyboardLine::MakeInactive() {
+  check_break_ = false;
+  paste_.clear();
+  pasted_ = 0;
 }
 
 void KeyboardLine::Break() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstddef>
+#include <vector>
+
 #include "console/console.h"
 #include "console/line_editor.h"
 #include "console/program_path.h"
@@ -54,8 +57,20 @@ class KeyboardLine {
   /// while none is. Once inactive, keys do nothing.
   Action Key(int key);
 
-  /// The exit procedure's CHECKBREAK := false: the console is inactive.
-  void MakeInactive() { check_break_ = false; }
+  /// The largest paste taken; a larger one is refused whole.
+  static constexpr std::size_t kPasteLimit = 1 << 20;
+
+  /// A paste is not typing: its keys are held whole, apart from the
+  /// type-ahead, and edit READBUF's lines one by one as the program asks for
+  /// them. Line breaks (LF, CR, CR LF) are Enter, other control codes are
+  /// ignored. EndPaste is false when the paste was refused for its size.
+  void BeginPaste();
+  void PasteKey(int key);
+  bool EndPaste();
+
+  /// The exit procedure's CHECKBREAK := false: the console is inactive, and
+  /// what was left of a paste goes.
+  void MakeInactive();
   bool inactive() const { return !check_break_; }
 
   /// The break: ends the dialogue with 255, the console left open.
@@ -66,6 +81,7 @@ class KeyboardLine {
 
  private:
   void Edit(int key);
+  void FeedPaste();
 
   LineEcho& echo_;
   char title_[kTitleLength + 1] = {};
@@ -76,6 +92,12 @@ class KeyboardLine {
   LineEditor line_{nullptr, 0};
   bool reading_ = false;  // a READBUF is collecting a line
   bool line_ended_ = false;
+
+  std::vector<Char> paste_;      // a paste's keys, Enter as CR, waiting for lines
+  std::size_t pasted_ = 0;       // how many of them have gone into lines
+  std::vector<Char> arriving_;   // the paste being received
+  bool paste_refused_ = false;
+  bool after_carriage_return_ = false;
 };
 
 }  // namespace console

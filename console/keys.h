@@ -19,5 +19,9 @@ inline constexpr int kLineFeedKey = kLineFeed;
 inline constexpr int kEnterKey = kCarriageReturn;
 inline constexpr int kEscapeKey = 27;
 inline constexpr int kEraseKey = 127;  // what most terminals send for Backspace
+// A terminal's bracketed paste: what comes between the two is pasted text,
+// not typing. Beyond every character code.
+inline constexpr int kPasteBeginKey = 256;
+inline constexpr int kPasteEndKey = 257;
 
 }  // namespace console

@@ -10,6 +10,9 @@ constexpr std::uint8_t kBel = 0x07;
 // Longer sequences are no key a terminal sends: drop them before they grow.
 constexpr int kMaxSequence = 64;
 constexpr int kMaxString = 4096;
+// ESC [ 200 ~ and ESC [ 201 ~ mark the start and the end of a paste.
+constexpr int kPasteBegins = 200;
+constexpr int kPasteEnds = 201;
 }  // namespace
 
 int KeyDecoder::Feed(std::uint8_t byte) {
@@ -20,7 +23,10 @@ int KeyDecoder::Feed(std::uint8_t byte) {
     case State::kEscape:
       length_ = 2;
       switch (byte) {
-        case '[': state_ = State::kCsi; return kNoKey;
+        case '[':
+          state_ = State::kCsi;
+          parameter_ = 0;
+          return kNoKey;
         case 'O': state_ = State::kSs3; return kNoKey;
         case ']': case 'P': case 'X': case '^': case '_':
           state_ = State::kString;
@@ -41,8 +47,12 @@ int KeyDecoder::Feed(std::uint8_t byte) {
           return kNoKey;
         }
         state_ = State::kGround;
+        if (byte == '~' && parameter_ == kPasteBegins) return kPasteBeginKey;
+        if (byte == '~' && parameter_ == kPasteEnds) return kPasteEndKey;
         return kNoKey;
       }
+      if (byte >= '0' && byte <= '9' && parameter_ <= kPasteEnds) parameter_ = parameter_ * 10 + (byte - '0');
+      if (byte == ';') parameter_ = kPasteEnds + 1;  // only a lone parameter marks a paste
       if (byte < 0x20 || byte > 0x7E || ++length_ > kMaxSequence) {
         // Broken off: a control code breaks in, as a key of its own.
         state_ = State::kGround;

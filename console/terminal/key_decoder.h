@@ -7,10 +7,10 @@
 namespace console {
 
 /// Turns the bytes a terminal sends into keys: characters of the system set
-/// (Windows-1252) and the control codes below 32. Escape sequences (cursor
-/// and function keys, bracketed-paste markers, mouse reports, replies) are
-/// consumed whole and give no key; so are broken UTF-8 and characters the set
-/// lacks. A sequence that stops half-way is settled by Settle() once the
+/// (Windows-1252) and the control codes below 32, and the bracketed-paste
+/// markers as kPasteBeginKey and kPasteEndKey. Other escape sequences
+/// (cursor and function keys, mouse reports, replies) are consumed whole and
+/// give no key; so are broken UTF-8 and characters the set lacks. A sequence that stops half-way is settled by Settle() once the
 /// terminal has gone quiet: a lone ESC is then the Escape key.
 class KeyDecoder {
  public:
@@ -43,6 +43,7 @@ class KeyDecoder {
   State state_ = State::kGround;
   int length_ = 0;      // bytes of the escape sequence so far
   int remaining_ = 0;   // UTF-8 continuation or mouse bytes still to come
+  int parameter_ = 0;   // the CSI sequence's first parameter so far
   char32_t character_ = 0;
   char32_t minimum_ = 0;  // the least code point the UTF-8 form may carry
 };

@@ -26,6 +26,13 @@ constexpr int kSettleMs = 30;
 constexpr const char* kSaveTitle = "\x1b[22;0t";
 constexpr const char* kRestoreTitle = "\x1b[23;0t";
 
+// While the console holds the terminal, a paste comes between markers.
+constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
+constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
+
+// A paste whose end marker has not come after this long of quiet has ended.
+constexpr int kPasteQuietMs = 1000;
+
 }  // namespace
 
 bool TerminalConsole::Start() {
@@ -33,7 +40,9 @@ bool TerminalConsole::Start() {
   decoder_ = KeyDecoder(utf8_);
   output_ = TerminalOutput(utf8_);
   if (!WatchSignals() || !WatchJobControl()) return false;
-  return guard_.Take(STDIN_FILENO);
+  if (!guard_.Take(STDIN_FILENO)) return false;
+  output_.Add(kBracketedPasteOn);
+  return true;
 }
 
 void TerminalConsole::TakeTitle() { line_.TakeTitle(); }
@@ -113,7 +122,9 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
     return Input::kKeys;
   }
   const bool settling = timeout_ms != 0 && decoder_.Pending();
-  switch (WaitReady(STDIN_FILENO, POLLIN, settling ? kSettleMs : timeout_ms)) {
+  const bool paste_waits = timeout_ms != 0 && pasting_;
+  const int wait = settling ? kSettleMs : paste_waits ? kPasteQuietMs : timeout_ms;
+  switch (WaitReady(STDIN_FILENO, POLLIN, wait)) {
     case Ready::kSignal:
       if (TakeSuspendRequest()) {
         Suspend();
@@ -127,6 +138,10 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
       ClearInterrupt();
       return Input::kInterrupt;
     case Ready::kTimeout:
+      if (paste_waits && !settling) {
+        EndPaste();
+        return Input::kKeys;
+      }
       if (!settling) return Input::kQuiet;
       if (const int key = decoder_.Settle(); key != kNoKey) on_key(key);
       return Input::kKeys;
@@ -145,12 +160,31 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   return Input::kKeys;
 }
 
+// What comes between a paste's markers goes to the paste, whatever the
+// console is doing: typed keys only reach `on_key`.
 template <class OnKey>
 void TerminalConsole::FeedBurst(OnKey on_key) {
   while (burst_pos_ < burst_end_) {
     const int key = decoder_.Feed(burst_[burst_pos_++]);
-    if (key != kNoKey) on_key(key);
+    if (key == kNoKey) continue;
+    if (key == kPasteBeginKey) {
+      pasting_ = true;
+      line_.BeginPaste();
+    } else if (key == kPasteEndKey) {
+      EndPaste();
+    } else if (pasting_) {
+      line_.PasteKey(key);
+    } else {
+      on_key(key);
+    }
   }
+}
+
+void TerminalConsole::EndPaste() {
+  if (!pasting_) return;
+  pasting_ = false;
+  MakeRoom();
+  if (!line_.EndPaste()) output_.Add("\a");  // too large: refused
 }
 
 void TerminalConsole::Dispatch(int key) {
@@ -178,6 +212,7 @@ void TerminalConsole::Resume() {
   if (guard_.held()) {
     guard_.Reapply();
   } else if (guard_.Take(STDIN_FILENO)) {
+    output_.Add(kBracketedPasteOn);
     if (line_.screen() != nullptr) {
       output_.Add(kSaveTitle);
       title_pushed_ = true;
@@ -197,6 +232,7 @@ void TerminalConsole::Resume() {
 void TerminalConsole::GiveBack() {
   if (hint_shown_) output_.EraseHint();
   output_.EndLine();
+  if (guard_.held()) output_.Add(kBracketedPasteOff);
   if (title_pushed_) output_.Add(kRestoreTitle);
   title_pushed_ = false;
   Flush();

@@ -46,6 +46,7 @@ class TerminalConsole final : public Console {
   template <class OnKey>
   void FeedBurst(OnKey on_key);
   void Dispatch(int key);
+  void EndPaste();
   void Suspend();
   void Resume();
   void GiveBack();
@@ -63,6 +64,7 @@ class TerminalConsole final : public Console {
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
+  bool pasting_ = false;  // between a paste's markers
 
   TerminalOutput output_{true};
   Echo echo_{*this};

@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
@@ -96,6 +97,20 @@ void PtySession::EndInput() {
 void PtySession::Type(std::string_view keys) {
   if (write(input_, keys.data(), keys.size()) != static_cast<ssize_t>(keys.size()))
     throw std::runtime_error("typing failed");
+}
+
+void PtySession::TypeWhileReading(std::string_view keys) {
+  const auto deadline = Clock::now() + std::chrono::seconds(60);
+  while (!keys.empty()) {
+    if (Clock::now() >= deadline) throw std::runtime_error("typing stalled");
+    pollfd fds[2] = {{master_, POLLIN, 0}, {input_, POLLOUT, 0}};
+    if (poll(fds, 2, 100) <= 0) continue;
+    if ((fds[0].revents & POLLIN) != 0) ReadAvailable(0);
+    if ((fds[1].revents & POLLOUT) != 0) {
+      const ssize_t put = write(input_, keys.data(), std::min<std::size_t>(keys.size(), 512));
+      if (put > 0) keys.remove_prefix(static_cast<std::size_t>(put));
+    }
+  }
 }
 
 void PtySession::ReadAvailable(int ms) {

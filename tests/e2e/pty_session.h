@@ -22,6 +22,9 @@ class PtySession {
   ~PtySession();
 
   void Type(std::string_view keys);
+  /// Types a lot, reading the program's output meanwhile, so that neither
+  /// side waits for the other for ever.
+  void TypeWhileReading(std::string_view keys);
   /// Closes the piped standard input: its end of input.
   void EndInput();
 

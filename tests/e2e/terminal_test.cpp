@@ -3,13 +3,16 @@
 
 #include <termios.h>
 
+#include <algorithm>
 #include <climits>
+#include <regex>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "tests/e2e/pty_session.h"
+#include "tests/e2e/run_program.h"
 
 namespace calc16_test {
 namespace {
@@ -33,7 +36,8 @@ TEST(Terminal, ShowsACycleWithItsTitleAndLeavesTheTerminalAsItWas) {
             calc.output().find(" x = 3\r\n y = 4\r\n Operation: +\r\n Resultat = 7\r\n"
                                " x = 0\r\n y = 0\r\n Operation: S\r\n Resultat = 7\r\n"));
   // The title is set with the first prompt, after the terminal's own is saved.
-  EXPECT_EQ(0u, calc.output().find("\x1b[22;0t" + TitleSequence(Title()) + " x = "));
+  // Bracketed paste on, the terminal's own title saved, then ours.
+  EXPECT_EQ(0u, calc.output().find("\x1b[?2004h\x1b[22;0t" + TitleSequence(Title()) + " x = "));
   calc.Type("\x04");
   EXPECT_EQ(0, calc.ExitCode());
   EXPECT_TRUE(calc.SettingsRestored());
@@ -46,7 +50,7 @@ TEST(Terminal, EditsTheLineAndDropsEscapeSequencesWhole) {
   // Erase key and Backspace; Backspace on an empty line never erases the prompt.
   calc.Type("\x7f\b45\x7f" "6\r");
   ASSERT_TRUE(calc.WaitFor(" y = "));
-  calc.Type("1\t2\x1b[D\x1b[1;5H\x1bOP\x1b[200~\r");  // Tab, arrow, Home, F1, paste marker
+  calc.Type("1\t2\x1b[D\x1b[1;5H\x1bOP\x1b[200~\x1b[201~\r");  // Tab, arrow, Home, F1, an empty paste
   ASSERT_TRUE(calc.WaitFor(" Operation: "));
   calc.Type("+\r");
   ASSERT_TRUE(calc.WaitFor(" Resultat = 58\r\n"));
@@ -176,13 +180,18 @@ TEST(Terminal, StartedBehindTheForegroundEndsAt255WithNothingShown) {
 }
 
 constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
+constexpr std::string_view kPasteOff = "\x1b[?2004l";
 constexpr std::string_view kEraseHint = "\x1b[B\x1b[2K\x1b[A";
 
 // What every end leaves: the inactive hint erased, if it was shown, the
-// cursor at the start of a fresh line, then the terminal's own title back.
+// cursor at the start of a fresh line, bracketed paste off, then the
+// terminal's own title back.
 bool EndsWithTheClosingBytes(std::string_view out) {
   if (!out.ends_with(kRestoreTitle)) return false;
   out.remove_suffix(kRestoreTitle.size());
+  if (!out.ends_with(kPasteOff)) return false;
+  out.remove_suffix(kPasteOff.size());
+  if (out.ends_with("\r\n")) return true;
   if (out.ends_with(kEraseHint)) out.remove_suffix(kEraseHint.size());
   // The hint went back to the cursor's column: the first one is a fresh line.
   return out.ends_with("\r\n") || out.ends_with("\x1b[1G");
@@ -270,7 +279,7 @@ TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
     if (stop_signal == SIGTSTP) {
       // Given back before stopping: settings, title and a fresh line.
       EXPECT_TRUE(calc.SettingsRestored());
-      EXPECT_TRUE(calc.WaitFor("\r\n\x1b[23;0t"));
+      EXPECT_TRUE(calc.WaitFor("\r\n\x1b[?2004l\x1b[23;0t"));
     }
     calc.SetSettings(calc.Settings());  // the shell puts back its own
     const std::size_t before = calc.output().size();
@@ -311,6 +320,66 @@ TEST(Terminal, StreamOutputToATerminalPassesNoControlCodes) {
   for (const char control : {'\x1b', '\x7f', '\x9b'}) {
     EXPECT_EQ(std::string::npos, calc.output().find(control)) << int{control};
   }
+}
+
+// The screen's text as a pipe would show it: the console's own sequences
+// taken out, CR LF as LF.
+std::string AsTranscript(const std::string& out) {
+  std::string text = std::regex_replace(out, std::regex("\x1b\\][^\x1b]*\x1b\\\\|\x1b\\[[0-9;?]*[A-Za-z]"), "");
+  text = std::regex_replace(text, std::regex("\r\n"), "\n");
+  return text;
+}
+
+std::string Pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+// A paste is held whole and fed to the lines as the program asks for
+// them: none of it is lost, however long it is, and it gives what the same
+// lines give through a pipe.
+TEST(Terminal, LongPasteGivesWhatThePipeGives) {
+  std::string lines;
+  for (int i = 0; i < 10000; ++i) {
+    lines += std::to_string(i * 7 % 65536 - 32768) + "\r" + std::to_string(i % 200 + 1) + "\r" + "+-*/"[i % 4] + "\r";
+  }
+  lines += "0\r0\rS\r";
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.TypeWhileReading(Pasted(lines));
+  ASSERT_TRUE(calc.WaitFor("(Inactive ", 60000));
+  calc.Type("\x04");
+  EXPECT_EQ(0, calc.ExitCode());
+  const ProgramRun piped = RunCalc16(lines);
+  ASSERT_EQ(0, piped.exit_code);
+  const std::string screen = AsTranscript(calc.output());
+  const std::size_t first = screen.find(" x = ");
+  ASSERT_NE(std::string::npos, first);
+  EXPECT_EQ(piped.out, screen.substr(first, piped.out.size()));
+}
+
+TEST(Terminal, PasteTakesLineBreaksAsEnterAndIgnoresOtherControlCodes) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  // Tab, Ctrl+C, Ctrl+D and a character the set lacks; CR LF is one Enter.
+  calc.Type(Pasted("1\t2\r\n3\x03\x04\r+\xe2\x98\x83\n"));
+  ASSERT_TRUE(calc.WaitFor(" Resultat = 15\r\n x = "));
+  EXPECT_NE(std::string::npos, calc.output().find(" x = 12\r\n y = 3\r\n Operation: +\r\n"));
+  EXPECT_TRUE(calc.StillRunningAfter(100));
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+}
+
+TEST(Terminal, BreakKeyDuringALongPasteActsAtOnceAndDropsTheRest) {
+  std::string lines;
+  for (int i = 0; i < 20000; ++i) lines += "1\r2\r+\r";
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.TypeWhileReading(Pasted(lines) + "\x03");
+  ASSERT_TRUE(calc.WaitFor("(Inactive ", 30000));
+  const std::size_t inactive = calc.output().find("(Inactive ");
+  EXPECT_TRUE(calc.StillRunningAfter(300));
+  EXPECT_EQ(std::string::npos, calc.output().find(" x = ", inactive)) << "the paste went on";
+  EXPECT_LT(std::count(calc.output().begin(), calc.output().end(), 'R'), 20000) << "the whole paste was used";
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
 }
 
 }  // namespace
