@@ -6,6 +6,8 @@
 #include <QScreen>
 #include <QScrollBar>
 
+#include "console/window/project_icon.h"
+
 namespace console {
 
 ConsoleWindow::ConsoleWindow(const Screen& screen, WindowEvents& events)
@@ -15,11 +17,18 @@ ConsoleWindow::ConsoleWindow(const Screen& screen, WindowEvents& events)
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFocusProxy(view_);
+  // Around a grid smaller than the view, the grid's background, not the widget's.
+  setBackgroundRole(QPalette::Base);
+  setWindowIcon(ProjectIcon());
+  resize(sizeHint());
+}
+
+QSize ConsoleWindow::sizeHint() const {
   const QSize whole = view_->size() + QSize(verticalScrollBar()->sizeHint().width(),
                                             horizontalScrollBar()->sizeHint().height()) +
                       QSize(2 * frameWidth(), 2 * frameWidth());
   const QScreen* desktop = QGuiApplication::primaryScreen();
-  resize(desktop != nullptr ? whole.boundedTo(desktop->availableSize()) : whole);
+  return desktop != nullptr ? whole.boundedTo(desktop->availableSize()) : whole;
 }
 
 void ConsoleWindow::Follow(int first_row, int last_row) {

@@ -19,6 +19,10 @@ class ConsoleWindow final : public QScrollArea {
   /// Repaints the rows that changed and keeps the cursor in view.
   void Follow(int first_row, int last_row);
 
+  /// The whole screen and the scroll bars, where the desktop allows; it
+  /// follows the font's size.
+  QSize sizeHint() const override;
+
  protected:
   void closeEvent(QCloseEvent* event) override;
 

@@ -1,31 +1,69 @@
 #include "console/window/screen_view.h"
 
+#include <QAccessible>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 #include "console/cp1252.h"
 #include "console/keys.h"
 #include "console/window/key_mapping.h"
+#include "console/window/screen_accessible.h"
 
 namespace console {
 
 namespace {
+
 constexpr int kCaretHeight = 2;
+constexpr double kSmallestPointSize = 5;
+constexpr double kLargestPointSize = 72;
+
 }  // namespace
 
 ScreenView::ScreenView(const Screen& screen, WindowEvents& events)
-    : screen_(screen), events_(events), font_(QFontDatabase::systemFont(QFontDatabase::FixedFont)) {
+    : screen_(screen), events_(events), font_(QFontDatabase::systemFont(QFontDatabase::FixedFont)),
+      system_point_size_(font_.pointSizeF()) {
+  SetFont(font_);
+  setFocusPolicy(Qt::StrongFocus);
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_InputMethodEnabled, false);
+  setContextMenuPolicy(Qt::DefaultContextMenu);
+  setCursor(Qt::IBeamCursor);
+  static const bool accessible = (QAccessible::installFactory(ScreenAccessible), true);
+  (void)accessible;
+}
+
+void ScreenView::SetFont(const QFont& font) {
+  font_ = font;
   const QFontMetrics metrics(font_);
   cell_width_ = metrics.horizontalAdvance(QLatin1Char('M'));
   cell_height_ = metrics.height();
   ascent_ = metrics.ascent();
   setFixedSize(cell_width_ * Screen::kColumns, cell_height_ * Screen::kRows);
-  setFocusPolicy(Qt::StrongFocus);
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  setAttribute(Qt::WA_InputMethodEnabled, false);
+  updateGeometry();
+  update();
+}
+
+void ScreenView::Zoom(int steps) {
+  QFont font = font_;
+  font.setPointSizeF(std::clamp(font_.pointSizeF() + steps, kSmallestPointSize, kLargestPointSize));
+  SetFont(font);
+}
+
+void ScreenView::ResetZoom() {
+  QFont font = font_;
+  font.setPointSizeF(system_point_size_);
+  SetFont(font);
 }
 
 void ScreenView::Touch(int first_row, int last_row) {
@@ -35,6 +73,16 @@ void ScreenView::Touch(int first_row, int last_row) {
   caret_row_ = screen_.row();
   caret_column_ = screen_.column();
   update(Cell(caret_row_, caret_column_));
+  if (QAccessible::isActive()) {
+    const QString text = Text();
+    if (text != last_text_) {
+      QAccessibleTextUpdateEvent changed(this, 0, last_text_, text);
+      QAccessible::updateAccessibility(&changed);
+      last_text_ = text;
+    }
+    QAccessibleTextCursorEvent moved(this, CursorOffset());
+    QAccessible::updateAccessibility(&moved);
+  }
 }
 
 QRect ScreenView::CaretCell() const { return Cell(screen_.row(), screen_.column()); }
@@ -43,21 +91,44 @@ QRect ScreenView::Cell(int row, int column) const {
   return {column * cell_width_, row * cell_height_, cell_width_, cell_height_};
 }
 
+void ScreenView::CellAt(QPoint point, int& row, int& column) const {
+  row = std::clamp(point.y() / cell_height_, 0, Screen::kRows - 1);
+  column = std::clamp(point.x() / cell_width_, 0, Screen::kColumns - 1);
+}
+
+QString ScreenView::Text() const {
+  QString text;
+  text.reserve((Screen::kColumns + 1) * Screen::kRows);
+  for (int row = 0; row < Screen::kRows; ++row) {
+    for (int column = 0; column < Screen::kColumns; ++column) {
+      const char32_t character = UnicodeOf(screen_.cell(row, column));
+      text += QString::fromUcs4(&character, 1);
+    }
+    text += '\n';
+  }
+  return text;
+}
+
+int ScreenView::CursorOffset() const { return screen_.row() * (Screen::kColumns + 1) + screen_.column(); }
+
 void ScreenView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
   painter.setFont(font_);
   const QRect area = event->rect();
   painter.fillRect(area, palette().base());
-  painter.setPen(palette().text().color());
   const int first_row = std::max(0, area.top() / cell_height_);
   const int last_row = std::min(Screen::kRows - 1, area.bottom() / cell_height_);
   const int first_column = std::max(0, area.left() / cell_width_);
   const int last_column = std::min(Screen::kColumns - 1, area.right() / cell_width_);
   for (int row = first_row; row <= last_row; ++row) {
     for (int column = first_column; column <= last_column; ++column) {
+      // The selection shows in reverse.
+      const bool selected = selection_.Contains(screen_, row, column);
+      if (selected) painter.fillRect(Cell(row, column), palette().text());
       const Char code = screen_.cell(row, column);
       if (code == ' ') continue;
       const char32_t character = UnicodeOf(code);
+      painter.setPen(selected ? palette().base().color() : palette().text().color());
       painter.drawText(column * cell_width_, row * cell_height_ + ascent_,
                        QString::fromUcs4(&character, 1));
     }
@@ -67,13 +138,114 @@ void ScreenView::paintEvent(QPaintEvent* event) {
                    palette().text());
 }
 
+// The window's own keys: copy, paste and zoom. Ctrl+C stays the break key.
+bool ScreenView::Shortcut(const QKeyEvent& event) {
+  const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;
+  const int key = event.key();
+  if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_V) return Paste(), true;
+  if (modifiers == Qt::ShiftModifier && key == Qt::Key_Insert) return Paste(), true;
+  if (modifiers == (Qt::ControlModifier | Qt::ShiftModifier) && key == Qt::Key_C) return Copy(), true;
+  if (modifiers == Qt::ControlModifier && key == Qt::Key_Insert) return Copy(), true;
+  if ((modifiers & Qt::ControlModifier) != 0 && (modifiers & ~(Qt::ControlModifier | Qt::ShiftModifier)) == 0) {
+    if (key == Qt::Key_Plus || key == Qt::Key_Equal) return Zoom(1), true;
+    if (key == Qt::Key_Minus) return Zoom(-1), true;
+    if (key == Qt::Key_0) return ResetZoom(), true;
+  }
+  return false;
+}
+
 void ScreenView::keyPressEvent(QKeyEvent* event) {
-  const int key = KeyOf(*event);
-  if (key != kNoKey) events_.OnKey(key);
+  if (!Shortcut(*event)) {
+    const int key = KeyOf(*event);
+    if (key != kNoKey) events_.OnKey(key);
+  }
   event->accept();
 }
 
 // Tab never moves the focus away from the screen.
 bool ScreenView::focusNextPrevChild(bool) { return false; }
+
+void ScreenView::mousePressEvent(QMouseEvent* event) {
+  int row, column;
+  CellAt(event->position().toPoint(), row, column);
+  if (event->button() == Qt::LeftButton) {
+    const bool triple = since_double_click_.isValid() &&
+                        since_double_click_.elapsed() < QApplication::doubleClickInterval() &&
+                        (event->position().toPoint() - double_click_at_).manhattanLength() < 4;
+    selection_.Start(screen_, row, column, triple ? Selection::Unit::kRow : Selection::Unit::kCharacter);
+    since_double_click_.invalidate();
+    update();
+  }
+  event->accept();
+}
+
+void ScreenView::mouseDoubleClickEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) return;
+  int row, column;
+  CellAt(event->position().toPoint(), row, column);
+  selection_.Start(screen_, row, column, Selection::Unit::kWord);
+  since_double_click_.start();
+  double_click_at_ = event->position().toPoint();
+  OfferSelection();
+  update();
+}
+
+void ScreenView::mouseMoveEvent(QMouseEvent* event) {
+  if ((event->buttons() & Qt::LeftButton) == 0) return;
+  int row, column;
+  CellAt(event->position().toPoint(), row, column);
+  selection_.Extend(screen_, row, column);
+  update();
+}
+
+void ScreenView::mouseReleaseEvent(QMouseEvent* event) {
+  if (event->button() == Qt::LeftButton) {
+    OfferSelection();
+  } else if (event->button() == Qt::MiddleButton) {
+    // X11's primary selection, as terminals paste it.
+    const QClipboard* clipboard = QApplication::clipboard();
+    if (clipboard->supportsSelection()) events_.OnPaste(clipboard->text(QClipboard::Selection));
+  }
+  event->accept();
+}
+
+// A selection made with the mouse is X11's primary selection, as in a terminal.
+void ScreenView::OfferSelection() {
+  QClipboard* clipboard = QApplication::clipboard();
+  if (!selection_.empty() && clipboard->supportsSelection()) {
+    clipboard->setText(selection_.Text(screen_), QClipboard::Selection);
+  }
+}
+
+void ScreenView::contextMenuEvent(QContextMenuEvent* event) {
+  QMenu menu(this);
+  menu.addAction(tr("&Copy"), this, &ScreenView::Copy)->setEnabled(!selection_.empty());
+  menu.addAction(tr("&Paste"), this, &ScreenView::Paste);
+  menu.addSeparator();
+  menu.addAction(tr("Select &All"), this, &ScreenView::SelectAll);
+  menu.exec(event->globalPos());
+}
+
+void ScreenView::wheelEvent(QWheelEvent* event) {
+  if ((event->modifiers() & Qt::ControlModifier) == 0) {
+    event->ignore();  // the scroll area scrolls
+    return;
+  }
+  const int steps = event->angleDelta().y() / 120;
+  if (steps != 0) Zoom(steps);
+  event->accept();
+}
+
+void ScreenView::Copy() {
+  if (!selection_.empty()) QApplication::clipboard()->setText(selection_.Text(screen_));
+}
+
+void ScreenView::Paste() { events_.OnPaste(QApplication::clipboard()->text()); }
+
+void ScreenView::SelectAll() {
+  selection_.SelectAll(screen_);
+  OfferSelection();
+  update();
+}
 
 }  // namespace console

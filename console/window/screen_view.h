@@ -1,9 +1,13 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QFont>
+#include <QPoint>
+#include <QString>
 #include <QWidget>
 
 #include "console/screen.h"
+#include "console/window/selection.h"
 
 namespace console {
 
@@ -12,6 +16,8 @@ class WindowEvents {
  public:
   virtual void OnKey(int key) = 0;
   virtual void OnClose() = 0;
+  /// Text pasted into the console (the clipboard, or X11's selection).
+  virtual void OnPaste(const QString& text) = 0;
 
  protected:
   ~WindowEvents() = default;
@@ -20,32 +26,67 @@ class WindowEvents {
 /// The 80 x 25 character grid: each character in its own cell of a
 /// fixed-pitch font, and a caret under the cursor. It paints the screen it
 /// is given and hands every key to the console; Tab and Backspace stay here.
+/// It is the window's own for selecting and copying text, pasting, and the
+/// size of its font.
 class ScreenView final : public QWidget {
  public:
   ScreenView(const Screen& screen, WindowEvents& events);
 
-  /// The rows that changed since the last call, repainted on the next paint.
+  /// The rows that changed since the last call, repainted on the next paint;
+  /// and, for assistive technology, the news that the text or caret changed.
   void Touch(int first_row, int last_row);
   /// The caret's cell, in widget coordinates.
   QRect CaretCell() const;
+  /// The cell under a point, clamped to the grid.
+  void CellAt(QPoint point, int& row, int& column) const;
+  QRect Cell(int row, int column) const;
   const QFont& screen_font() const { return font_; }
+
+  /// The screen's text: its 25 rows, each ended with LF.
+  QString Text() const;
+  /// Where the cursor is in Text().
+  int CursorOffset() const;
+
+  void Copy();
+  void Paste();
+  void SelectAll();
+  const Selection& selection() const { return selection_; }
+
+  /// Zoom: `steps` points larger (negative: smaller), or back to the
+  /// system's size with 0; for this run only.
+  void Zoom(int steps);
+  void ResetZoom();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool focusNextPrevChild(bool next) override;
+  void mousePressEvent(QMouseEvent* event) override;
+  void mouseDoubleClickEvent(QMouseEvent* event) override;
+  void mouseMoveEvent(QMouseEvent* event) override;
+  void mouseReleaseEvent(QMouseEvent* event) override;
+  void contextMenuEvent(QContextMenuEvent* event) override;
+  void wheelEvent(QWheelEvent* event) override;
 
  private:
-  QRect Cell(int row, int column) const;
+  bool Shortcut(const QKeyEvent& event);
+  void SetFont(const QFont& font);
+  void OfferSelection();
 
   const Screen& screen_;
   WindowEvents& events_;
   QFont font_;
-  int cell_width_;
-  int cell_height_;
-  int ascent_;
+  double system_point_size_;
+  int cell_width_ = 0;
+  int cell_height_ = 0;
+  int ascent_ = 0;
   int caret_row_ = 0;
   int caret_column_ = 0;
+
+  Selection selection_;
+  QElapsedTimer since_double_click_;  // a click soon after one is a triple-click
+  QPoint double_click_at_;
+  QString last_text_;  // what assistive technology was last told
 };
 
 }  // namespace console

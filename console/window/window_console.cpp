@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "console/control_codes.h"
+#include "console/cp1252.h"
 #include "console/window/console_window.h"
 #include "runtime/stop_program.h"
 
@@ -78,6 +79,18 @@ void WindowConsole::OnKey(int key) {
 }
 
 void WindowConsole::OnClose() { close_requested_ = true; }
+
+void WindowConsole::OnPaste(const QString& text) {
+  if (line_.inactive()) return;  // a paste does nothing once the program has ended
+  line_.BeginPaste();
+  for (const char32_t character : text.toUcs4()) {
+    // Line breaks and other control codes as such; the rest as its code in
+    // the system set, if it has one.
+    const int code = character < 32 ? static_cast<int>(character) : CodeOf(character);
+    if (code >= 0) line_.PasteKey(code);
+  }
+  if (!line_.EndPaste()) QApplication::beep();  // too large: refused
+}
 
 void WindowConsole::CreateWindow() {
   if (!line_.CreateScreen()) return;

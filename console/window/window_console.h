@@ -36,6 +36,7 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
 
   void OnKey(int key) override;
   void OnClose() override;
+  void OnPaste(const QString& text) override;
 
   /// The window, once the first prompt has created it; for tests.
   ConsoleWindow* window() const { return window_; }

@@ -24,79 +24,11 @@
 #include "console/window/window_console.h"
 #include "runtime/stop_program.h"
 #include "tests/window/controllable_screen_memory.h"
+#include "tests/window/window_harness.h"
+
+using namespace calc16_window_test;
 #include "tests/run_state.h"
 
-namespace {
-
-using console::Screen;
-using console::WindowConsole;
-
-struct ProcessEnded {
-  int code;
-};
-[[noreturn]] void ThrowEnd(int code) { throw ProcessEnded{code}; }
-
-std::string Row(const Screen& screen, int row) {
-  std::string text;
-  for (int column = 0; column < Screen::kColumns; ++column) text += static_cast<char>(screen.cell(row, column));
-  return text.substr(0, text.find_last_not_of(' ') + 1);
-}
-
-void Write(WindowConsole& console, const std::string& text) {
-  console.WriteBuf(reinterpret_cast<const console::Char*>(text.data()), static_cast<int>(text.size()));
-}
-
-std::string ReadLine(WindowConsole& console) {
-  console::Char buffer[128];
-  const int count = console.ReadBuf(buffer, sizeof buffer);
-  return std::string(reinterpret_cast<char*>(buffer), static_cast<std::size_t>(count));
-}
-
-// Types `keys` into the console's window, a key at a time: "\b" is
-// Backspace, "\t" Tab and "\r" Enter; the rest is typed text.
-void Type(WindowConsole& console, const QString& keys) {
-  QWidget* view = &console.window()->view();
-  for (const QChar key : keys) {
-    if (key == '\b') {
-      QTest::keyClick(view, Qt::Key_Backspace);
-    } else if (key == '\t') {
-      QTest::keyClick(view, Qt::Key_Tab);
-    } else if (key == '\r') {
-      QTest::keyClick(view, Qt::Key_Return);
-    } else {
-      QTest::sendKeyEvent(QTest::Click, view, Qt::Key_unknown, QString(key), Qt::NoModifier);
-    }
-  }
-}
-
-// Runs the whole program over `console`; `drive` runs from the event loop
-// every 10 ms until it returns true. Returns the exit code.
-int RunProgram(WindowConsole& console, std::function<bool()> drive) {
-  calc16_test::ResetRunState();
-  QTimer driver;
-  QObject::connect(&driver, &QTimer::timeout, [&] {
-    if (drive()) driver.stop();
-  });
-  driver.start(10);
-  try {
-    calculator::RunProgram(console);
-  } catch (const ProcessEnded& ended) {
-    return ended.code;
-  }
-}
-
-// Steps run in turn, each once the step before it has returned true.
-std::function<bool()> Steps(std::vector<std::function<bool()>> steps) {
-  auto next = std::make_shared<std::size_t>(0);
-  return [steps, next] {
-    if (*next < steps.size() && steps[*next]()) ++*next;
-    return *next == steps.size();
-  };
-}
-
-QMessageBox* Box() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
-
-}  // namespace
 
 class WindowTest : public QObject {
   Q_OBJECT
@@ -370,7 +302,8 @@ int main(int argc, char** argv) {
   QApplication application(argc, argv);
   if (argc == 3 && std::strcmp(argv[1], "--scenario") == 0) RunScenario(argv[2]);
   WindowTest test;
-  return QTest::qExec(&test, argc, argv);
+  const int failed = QTest::qExec(&test, argc, argv);
+  return failed + RunCopyPasteTests(argc, argv);
 }
 
 #include "window_test.moc"

@@ -1,0 +1,196 @@
+// The window console's own working beyond the dialogue: paste, copy and
+// selection, zoom, and what a screen reader learns; offscreen.
+#include <QAccessible>
+#include <QClipboard>
+#include <QScrollBar>
+
+#include <random>
+#include <sstream>
+
+#include "tests/reference/reference_dialogue.h"
+#include "tests/window/window_harness.h"
+
+namespace calc16_window_test {
+
+namespace {
+
+QWidget* View(WindowConsole& console) { return &console.window()->view(); }
+
+QPoint CellCentre(WindowConsole& console, int row, int column) {
+  return console.window()->view().Cell(row, column).center();
+}
+
+// The screen the reference transcript leaves: its last rows, as an 80 x 25
+// screen that scrolls shows them (every line here is shorter than 80).
+std::vector<std::string> LastRows(const std::string& transcript) {
+  std::vector<std::string> lines;
+  std::istringstream in(transcript);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  lines.emplace_back();  // the cursor's row
+  if (lines.size() > static_cast<std::size_t>(Screen::kRows)) lines.erase(lines.begin(), lines.end() - Screen::kRows);
+  return lines;
+}
+
+}  // namespace
+
+class CopyPasteTest : public QObject {
+  Q_OBJECT
+
+ private slots:
+  void init() { QApplication::clipboard()->clear(); }
+
+  // Many lines pasted at once lose nothing to the type-ahead: the run
+  // gives what the reference gives for the same lines.
+  void paste_of_many_lines_loses_nothing() {
+    std::mt19937 random(14);
+    std::vector<std::string> lines;
+    for (int i = 0; i < 400; ++i) {
+      lines.push_back(std::to_string(static_cast<int>(random() % 65536) - 32768));
+      lines.push_back(std::to_string(static_cast<int>(random() % 200) + 1));
+      lines.push_back(std::string(1, "+-*/"[random() % 4]));
+    }
+    lines.insert(lines.end(), {"0", "0", "S"});
+    QString pasted;
+    for (const std::string& line : lines) pasted += QString::fromStdString(line) + "\r\n";
+    QApplication::clipboard()->setText(pasted);
+    WindowConsole console(ThrowEnd);
+    const int code = RunProgram(console, Steps({
+        [&] { return console.window() != nullptr; },
+        [&] { return QTest::keyClick(View(console), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier), true; },
+        [&] { return console.window()->windowTitle().startsWith("(Inactive "); },
+        [&] { return console.window()->close(), true; },
+    }));
+    QCOMPARE(code, 0);
+    const std::vector<std::string> expected = LastRows(calc16_test::ReferenceDialogue(lines).transcript);
+    for (int row = 0; row < Screen::kRows; ++row) QCOMPARE(Row(*console.screen(), row), expected[static_cast<std::size_t>(row)]);
+  }
+
+  void paste_keys_and_menu_data() {
+    QTest::addColumn<int>("way");
+    QTest::newRow("Shift+Insert") << 0;
+    QTest::newRow("context menu") << 1;
+  }
+  void paste_keys_and_menu() {
+    QFETCH(int, way);
+    QApplication::clipboard()->setText(QStringLiteral("1\t2\n3\u2603\r\n"));
+    WindowConsole console(ThrowEnd);
+    Write(console, " x = ");
+    if (way == 0) {
+      QTest::keyClick(View(console), Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+      console.window()->view().Paste();  // what the menu's Paste does
+    }
+    // Tab is ignored, so is the character the set lacks; CR LF is one Enter.
+    QCOMPARE(ReadLine(console), std::string("12\r\n"));
+    QCOMPARE(ReadLine(console), std::string("3\r\n"));
+  }
+
+  void paste_does_nothing_once_inactive() {
+    WindowConsole console(ThrowEnd);
+    std::string before;
+    const int code = RunProgram(console, Steps({
+        [&] { return console.window() != nullptr; },
+        [&] { return Type(console, "1\r2\rS\r"), true; },
+        [&] { return console.window()->windowTitle().startsWith("(Inactive "); },
+        [&] {
+          before = Row(*console.screen(), 4);
+          QApplication::clipboard()->setText("5\n6\n+\n");
+          QTest::keyClick(View(console), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+          return true;
+        },
+        [&] { return console.window()->close(), true; },
+    }));
+    QCOMPARE(code, 0);
+    QCOMPARE(Row(*console.screen(), 4), before);
+    QCOMPARE(Row(*console.screen(), 4), std::string());
+  }
+
+  void copy_takes_what_the_mouse_selected_data() {
+    QTest::addColumn<int>("clicks");  // 1: a drag, 2: a word, 3: a row
+    QTest::addColumn<QString>("copied");
+    QTest::newRow("drag") << 1 << "x = 4";
+    QTest::newRow("double-click selects a word") << 2 << "42";
+    QTest::newRow("triple-click selects a row") << 3 << " x = 42\n";
+  }
+  void copy_takes_what_the_mouse_selected() {
+    QFETCH(int, clicks);
+    QFETCH(QString, copied);
+    WindowConsole console(ThrowEnd);
+    Write(console, " x = 42   \r\n y = 7");
+    QWidget* view = View(console);
+    if (clicks == 1) {
+      QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, CellCentre(console, 0, 1));
+      QMouseEvent move(QEvent::MouseMove, CellCentre(console, 0, 5), view->mapToGlobal(CellCentre(console, 0, 5)),
+                       Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+      QApplication::sendEvent(view, &move);
+      QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, CellCentre(console, 0, 5));
+    } else {
+      QTest::mouseDClick(view, Qt::LeftButton, Qt::NoModifier, CellCentre(console, 0, 6));
+      if (clicks == 3) QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, CellCentre(console, 0, 6));
+    }
+    QTest::keyClick(view, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+    // Ctrl+Insert copies as well; Ctrl+C stays the break key.
+    QApplication::clipboard()->clear();
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), copied);
+  }
+
+  void select_all_copies_every_row() {
+    WindowConsole console(ThrowEnd);
+    Write(console, " Resultat = 7\r\n x = ");
+    console.window()->view().SelectAll();
+    console.window()->view().Copy();
+    QCOMPARE(QApplication::clipboard()->text(), " Resultat = 7\n x =\n" + QString(23, '\n'));
+  }
+
+  void zoom_changes_the_cells_and_keeps_the_caret_on_its_cell() {
+    WindowConsole console(ThrowEnd);
+    Write(console, " x = ");
+    QWidget* view = View(console);
+    const QRect caret = console.window()->view().CaretCell();
+    const QSize preferred = console.window()->sizeHint();
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    const QRect larger = console.window()->view().CaretCell();
+    QVERIFY(larger.width() > caret.width() && larger.height() > caret.height());
+    QCOMPARE(larger.left() / larger.width(), 5);  // still the cell after the prompt
+    QCOMPARE(view->width(), larger.width() * Screen::kColumns);
+    QVERIFY(console.window()->sizeHint().width() >= preferred.width());
+    QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(console.window()->view().CaretCell(), caret);
+    QCOMPARE(console.window()->backgroundRole(), QPalette::Base);
+  }
+
+  void screen_reader_reads_the_screen_and_the_caret() {
+    WindowConsole console(ThrowEnd);
+    Write(console, " x = 12");
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(View(console));
+    QVERIFY(accessible != nullptr);
+    QCOMPARE(accessible->role(), QAccessible::Terminal);
+    QAccessibleTextInterface* text = accessible->textInterface();
+    QVERIFY(text != nullptr);
+    QCOMPARE(text->characterCount(), Screen::kRows * (Screen::kColumns + 1));
+    QCOMPARE(text->text(0, 8), QString(" x = 12 "));
+    QCOMPARE(text->text(0, text->characterCount()), console.window()->view().Text());
+    QCOMPARE(text->cursorPosition(), 7);
+    Write(console, "\r\n y = ");
+    QCOMPARE(text->cursorPosition(), Screen::kColumns + 1 + 5);
+    QCOMPARE(text->text(Screen::kColumns + 1, Screen::kColumns + 6), QString(" y = "));
+  }
+
+  void window_has_the_project_icon() {
+    WindowConsole console(ThrowEnd);
+    Write(console, " x = ");
+    QVERIFY(!console.window()->windowIcon().isNull());
+  }
+};
+
+int RunCopyPasteTests(int argc, char** argv) {
+  CopyPasteTest test;
+  return QTest::qExec(&test, argc, argv);
+}
+
+}  // namespace calc16_window_test
+
+#include "copy_paste_test.moc"
