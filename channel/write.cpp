@@ -1,5 +1,7 @@
 #include "channel/write.h"
 
+#include <cstddef>
+
 namespace channel {
 
 namespace {
@@ -31,14 +33,15 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
   Char digits[11];
   int start = sizeof digits;
   while (magnitude >= 100) {
-    const std::uint32_t pair = 2 * (magnitude % 100);
+    const std::size_t pair = std::size_t{2} * (magnitude % 100);
     magnitude /= 100;
     digits[--start] = static_cast<Char>(kPairs[pair + 1]);
     digits[--start] = static_cast<Char>(kPairs[pair]);
   }
   if (magnitude >= 10) {
-    digits[--start] = static_cast<Char>(kPairs[2 * magnitude + 1]);
-    digits[--start] = static_cast<Char>(kPairs[2 * magnitude]);
+    const std::size_t pair = std::size_t{2} * magnitude;
+    digits[--start] = static_cast<Char>(kPairs[pair + 1]);
+    digits[--start] = static_cast<Char>(kPairs[pair]);
   } else {
     digits[--start] = static_cast<Char>('0' + magnitude);
   }

@@ -7,6 +7,8 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "tests/e2e/run_program.h"
@@ -105,6 +107,19 @@ TEST(Program, ClosedStandardFilesEndWithTheirCodes) {
     EXPECT_EQ(c.err, run.err) << c.closed;
     EXPECT_EQ(c.exit_code, run.exit_code) << c.closed;
   }
+}
+
+std::string Fixture(const char* name) {
+  std::ifstream file(std::string(CALC16_SESSION_FIXTURES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The session the web page's test also runs: the page, the terminal and a
+// pipe must all show this transcript.
+TEST(Program, SessionGivesTheTranscriptEveryConsoleShows) {
+  const ProgramRun run = RunCalc16(Fixture("session.input"));
+  EXPECT_EQ(Fixture("session.expected"), run.out);
+  EXPECT_EQ(0, run.exit_code);
 }
 
 // The prompt must arrive before calc16 waits for its answer, or a driver

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <climits>
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <csignal>
 #include <cstdlib>
@@ -353,6 +355,27 @@ TEST(Terminal, LongPasteGivesWhatThePipeGives) {
   const std::size_t first = screen.find(" x = ");
   ASSERT_NE(std::string::npos, first);
   EXPECT_EQ(piped.out, screen.substr(first, piped.out.size()));
+}
+
+std::string SessionFixture(const char* name) {
+  std::ifstream file(std::string(CALC16_SESSION_FIXTURES) + "/" + name, std::ios::binary);
+  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The session the web page's test also runs, typed at the terminal: the same
+// transcript as the pipe's.
+TEST(Terminal, SessionShowsWhatThePipeShows) {
+  std::string keys = SessionFixture("session.input");
+  std::replace(keys.begin(), keys.end(), '\n', '\r');
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Type(keys);
+  ASSERT_TRUE(calc.WaitFor("(Inactive "));
+  calc.Type("\x04");
+  EXPECT_EQ(0, calc.ExitCode());
+  const std::string screen = AsTranscript(calc.output());
+  const std::string expected = SessionFixture("session.expected");
+  EXPECT_EQ(expected, screen.substr(screen.find(" x = "), expected.size()));
 }
 
 TEST(Terminal, PasteTakesLineBreaksAsEnterAndIgnoresOtherControlCodes) {

@@ -1,0 +1,19 @@
+// In a web page the program file is the WebAssembly module the page loaded:
+// its full URL is the title.
+#include <emscripten.h>
+
+#include "console/program_path.h"
+
+namespace console {
+
+namespace {
+
+EM_JS(void, ProgramUrl, (char* out, int size), {
+  stringToUTF8(Module.calc16.programUrl().slice(0, size - 1), out, size);
+});
+
+}  // namespace
+
+void ProgramPath(char (&path)[kTitleLength + 1]) { ProgramUrl(path, sizeof path); }
+
+}  // namespace console

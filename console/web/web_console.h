@@ -1,0 +1,37 @@
+#pragma once
+
+#include "console/console.h"
+#include "console/keyboard_line.h"
+
+namespace console {
+
+/// The console in a web page: its window is the page's console frame, an
+/// 80 x 25 grid of text drawn by the page's script (web/console.js). The
+/// program waits for the page's events (keys, pastes, the break keys, the
+/// Close button) without blocking the browser; the page shows what the
+/// screen holds after each drain and each echo.
+class WebConsole final : public Console, private LineEcho {
+ public:
+  void TakeTitle() override;
+  int ReadBuf(Char* buffer, int size) override;
+  void WriteBuf(const Char* chars, int count) override;
+  void ProcessEvents() override;
+  void RunInactive() override;
+  void ShowErrorBox(const char* text) override;
+  [[noreturn]] void EndProcess(int code) override;
+
+ private:
+  void Typed(Screen& screen, Char code) override;
+  void Erased(Screen& screen) override;
+  void LineEnded(Screen& screen) override;
+
+  void CreateWindow();
+  void Show();
+  // Handles the events the page has queued; true when one closed the console.
+  bool HandleEvents();
+
+  KeyboardLine line_{*this};
+  bool closed_ = false;
+};
+
+}  // namespace console

@@ -1,0 +1,239 @@
+// The web page in Debian's headless Chromium, driven over the DevTools
+// protocol on a pipe (no package needed): the page served from a local
+// static server this test starts and stops, typed at with real key events.
+// Usage: node browser_test.mjs SITE-DIR CHROMIUM FIXTURES-DIR
+import { spawn } from 'node:child_process';
+import { createServer } from 'node:http';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync, readdirSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { extname, join } from 'node:path';
+import { gzipSync } from 'node:zlib';
+
+const [site, chromium, fixtures] = process.argv.slice(2);
+const started = Date.now();
+const failures = [];
+const check = (ok, what) => { if (!ok) failures.push(what); };
+
+// The static server: the site's files, nothing else.
+const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.css': 'text/css', '.svg': 'image/svg+xml' };
+const server = createServer((request, response) => {
+  const name = new URL(request.url, 'http://x').pathname.slice(1) || 'index.html';
+  if (!/^[\w.-]+$/.test(name)) { response.writeHead(404).end(); return; }
+  try {
+    const body = readFileSync(join(site, name));
+    response.writeHead(200, { 'content-type': types[extname(name)] || 'application/octet-stream' }).end(body);
+  } catch { response.writeHead(404).end(); }
+});
+await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${server.address().port}/`;
+
+// Chromium with the DevTools protocol on descriptors 3 (to it) and 4 (from it).
+const profile = mkdtempSync(join(tmpdir(), 'calc16-chromium-'));
+const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
+               '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
+               '--remote-debugging-pipe', '--window-size=900,700'];
+if (process.getuid?.() === 0) flags.push('--no-sandbox');  // Chromium will not start as root without it
+const browser = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+let next = 1;
+const pending = new Map();
+const listeners = [];
+let buffered = '';
+browser.stdio[4].on('data', (chunk) => {
+  buffered += chunk.toString();
+  for (let end; (end = buffered.indexOf('\0')) >= 0;) {
+    const message = JSON.parse(buffered.slice(0, end));
+    buffered = buffered.slice(end + 1);
+    if (message.id && pending.has(message.id)) {
+      const { resolve, reject } = pending.get(message.id);
+      pending.delete(message.id);
+      if (message.error) reject(new Error(JSON.stringify(message.error))); else resolve(message.result);
+    } else {
+      for (const listen of listeners) listen(message);
+    }
+  }
+});
+const send = (method, params = {}, sessionId = undefined) => new Promise((resolve, reject) => {
+  const id = next++;
+  pending.set(id, { resolve, reject });
+  browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
+});
+
+const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
+const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+const page = (method, params) => send(method, params, sessionId);
+await page('Page.enable');
+await page('Runtime.enable');
+
+async function evaluate(expression) {
+  const { result, exceptionDetails } = await page('Runtime.evaluate',
+    { expression, awaitPromise: true, returnByValue: true });
+  if (exceptionDetails) throw new Error(`${expression}: ${exceptionDetails.text}`);
+  return result.value;
+}
+async function waitFor(expression, what, ms = 5000) {
+  const deadline = Date.now() + ms;
+  while (Date.now() < deadline) {
+    if (await evaluate(expression)) return true;
+    await new Promise((resolve) => setTimeout(resolve, 5));
+  }
+  failures.push(`timed out waiting for ${what}`);
+  return false;
+}
+async function open() {
+  const loaded = new Promise((resolve) => listeners.push(function onLoad(message) {
+    if (message.method === 'Page.loadEventFired') { listeners.splice(listeners.indexOf(onLoad), 1); resolve(); }
+  }));
+  await page('Page.navigate', { url: origin });
+  await loaded;
+  await waitFor('!document.getElementById("console").hidden', 'the first prompt');
+}
+
+const special = { '\r': ['Enter', 'Enter', 13], '\b': ['Backspace', 'Backspace', 8], '\t': ['Tab', 'Tab', 9],
+                  '\x1b': ['Escape', 'Escape', 27], '←': ['ArrowLeft', 'ArrowLeft', 37] };
+async function press(key, code, keyCode, modifiers = 0, text = undefined) {
+  await page('Input.dispatchKeyEvent', { type: text ? 'keyDown' : 'rawKeyDown', key, code, windowsVirtualKeyCode: keyCode,
+                                         modifiers, text, unmodifiedText: text });
+  await page('Input.dispatchKeyEvent', { type: 'keyUp', key, code, windowsVirtualKeyCode: keyCode, modifiers });
+}
+async function type(keys) {
+  for (const character of keys) {
+    if (special[character]) await press(...special[character]);
+    else await press(character, '', character.toUpperCase().charCodeAt(0), 0, character);
+  }
+}
+const ctrlC = () => press('c', 'KeyC', 67, 2);
+const rows = () => evaluate('[...document.querySelectorAll("#rows div")].map((row) => row.textContent.replace(/ +$/, ""))');
+const title = () => evaluate('document.title');
+const exitCode = () => evaluate('window.calc16Page.exitCode');
+const ended = (code, what) => waitFor(`window.calc16Page.exitCode === ${code}`, `${what}: exit code ${code}`);
+const closeButton = () => evaluate('document.getElementById("close").click()');
+const paste = (text) => evaluate(`(() => { const data = new DataTransfer(); data.setData('text/plain', ${JSON.stringify(text)});
+  document.getElementById('screen').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true })); })()`);
+const url = `${origin}calc16.wasm`;
+
+// A full cycle, row by row, with the program's URL as the title.
+await open();
+check(await title() === url, `title ${await title()}, not ${url}`);
+const firstPrompt = await evaluate('window.calc16Page.firstPromptAt');
+await type('3\r4\r+\r');
+await waitFor('document.querySelector("#rows").textContent.includes("Resultat")', 'the result');
+check(JSON.stringify((await rows()).slice(0, 5)) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7', ' x =']),
+      `cycle rows ${JSON.stringify((await rows()).slice(0, 5))}`);
+
+// Backspace at the prompt, Tab and an arrow do nothing; Backspace takes one back.
+await type('\b4\t5←\b6\r');
+await waitFor('document.querySelector("#rows").textContent.includes(" x = 46")', 'the edited line');
+
+// The 80th column ends its row; past the 25th row the text moves up.
+await type(' '.repeat(100) + '7\r');
+await waitFor('document.querySelectorAll("#rows div")[6].textContent.includes("7")', 'the wrapped entry');
+let shown = await rows();
+check(shown[5] === ' y =', `row 5 ${JSON.stringify(shown[5])}`);
+check(shown[6] === ' '.repeat(25) + '7', `row 6 ${JSON.stringify(shown[6])}`);
+await type('\r'.repeat(30));
+await waitFor('!document.querySelectorAll("#rows div")[0].textContent.includes("x = 3")', 'the text moving up');
+// The session's key-to-echo times so far.
+const echoTimes = (await evaluate('window.calc16Page.echoTimes')).sort((a, b) => a - b);
+
+// Ctrl+C, the inactive title and the hint; Close ends with 255.
+await open();
+await ctrlC();
+await waitFor(`document.title === "(Inactive ${url})"`, 'the inactive title after a break');
+check(!(await evaluate('document.getElementById("hint").hidden')), 'the inactive hint is hidden');
+await closeButton();
+await ended(255, 'break, then close');
+
+// "S": inactive, Ctrl+C does nothing now; Close ends with 0.
+await open();
+await type('1\r2\rS\r');
+await waitFor(`document.title === "(Inactive ${url})"`, 'the inactive title after S');
+await ctrlC();
+await new Promise((resolve) => setTimeout(resolve, 100));
+check(await exitCode() === null, 'Ctrl+C ended the inactive console');
+await closeButton();
+await ended(0, 'stop, then close');
+
+// Close while running: 255 at once.
+await open();
+await closeButton();
+await ended(255, 'close while running');
+
+// The error box: 106 dismissed with Enter, 200 with its OK button.
+await open();
+await type('abc\r');
+await waitFor('document.getElementById("error-box").open', 'the error box for 106');
+check(await evaluate('document.getElementById("error-text").textContent') === 'Runtime error 106 at 0001:003D.', 'the 106 report');
+check(await evaluate('document.getElementById("error-caption").textContent') === 'Error', 'the box caption');
+await type('x');  // no other key reaches the program or dismisses the box
+check(await evaluate('document.getElementById("error-box").open'), 'a key dismissed the box');
+await press('Enter', 'Enter', 13, 0, '\r');
+await ended(106, 'the box for 106');
+await open();
+await type('7\r0\r/\r');
+await waitFor('document.getElementById("error-box").open', 'the error box for 200');
+await evaluate('document.getElementById("error-ok").click()');
+await ended(200, 'the box for 200');
+
+// A paste of 1,000 cycles loses nothing: the results of the last cycles.
+await open();
+let pasted = '';
+const expected = [];
+const wrap = (value) => ((value % 65536) + 65536 + 32768) % 65536 - 32768;
+for (let i = 0; i < 1000; ++i) {
+  const x = (i * 37) % 65536 - 32768, y = (i % 250) + 1, op = '+-*/'[i % 4];
+  pasted += `${x}\n${y}\n${op}\n`;
+  const z = op === '+' ? x + y : op === '-' ? x - y : op === '*' ? x * y : Math.trunc(x / y);
+  expected.push(wrap(z));
+}
+await paste(pasted + '0\n0\nS\n');
+await waitFor(`document.title === "(Inactive ${url})"`, 'the end of the pasted cycles', 30000);
+shown = await rows();
+check(shown[19] === ` Resultat = ${expected[999]}`, `after the paste: ${JSON.stringify(shown.slice(15, 24))}`);
+check(shown[15] === ` Resultat = ${expected[998]}`, 'the cycle before the last of the paste');
+await closeButton();
+await ended(0, 'the pasted run');
+
+// The same session as a pipe gives, byte for byte.
+await open();
+const session = readFileSync(join(fixtures, 'session.input'), 'utf8');
+await type(session.replaceAll('\n', '\r'));
+await waitFor(`document.title === "(Inactive ${url})"`, 'the end of the session');
+const transcript = (await rows()).join('\n').replace(/\n+$/, '\n');
+check(transcript === readFileSync(join(fixtures, 'session.expected'), 'utf8'), `session transcript:\n${transcript}`);
+const screenshot = await page('Page.captureScreenshot', { format: 'png' });
+writeFileSync(join(site, '..', 'web-session.png'), Buffer.from(screenshot.data, 'base64'));
+await closeButton();
+await ended(0, 'the session');
+
+// A browser without WebAssembly: one line instead of the grid, and 255.
+await page('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
+await page('Page.navigate', { url: origin });
+await waitFor('window.calc16Page && window.calc16Page.exitCode === 255', 'the start-up failure without WebAssembly');
+check((await evaluate('document.getElementById("status-text").textContent')).includes('WebAssembly'), 'no message without WebAssembly');
+check(await evaluate('document.getElementById("console").hidden'), 'the grid shows without WebAssembly');
+
+const exited = new Promise((resolve) => browser.on('exit', resolve));
+browser.kill();
+await exited;
+server.close();
+rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+
+// The goals' figures.
+const transferred = readdirSync(site).filter((name) => types[extname(name)])
+  .reduce((sum, name) => sum + gzipSync(readFileSync(join(site, name))).length, 0);
+const median = echoTimes.length ? echoTimes[Math.floor(echoTimes.length / 2)] : NaN;
+const seconds = (Date.now() - started) / 1000;
+console.log(`transferred (gzipped): ${(transferred / 1024).toFixed(1)} KB (goal <= 100)`);
+console.log(`first prompt after navigation: ${firstPrompt.toFixed(0)} ms (goal <= 150)`);
+console.log(`key to echo: median ${median.toFixed(2)} ms of ${echoTimes.length} keys (goal <= 2)`);
+console.log(`browser test: ${seconds.toFixed(1)} s (goal <= 60)`);
+check(transferred <= 100 * 1024, 'transferred size over 100 KB');
+check(firstPrompt <= 150, 'first prompt later than 150 ms');
+check(median <= 2, 'key to echo over 2 ms');
+if (failures.filter(Boolean).length > 0) {
+  console.log(`browser test: FAILED\n- ${failures.filter(Boolean).join('\n- ')}`);
+  process.exit(1);
+}
+console.log('browser test: passed');
+process.exit(0);

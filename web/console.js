@@ -1,0 +1,215 @@
+// The page's side of calc16's web console: the console frame with its
+// 80 x 25 grid of text, the keyboard, pastes, the Close button, the error
+// box, and the status line with the exit code. The program (calc16.js and
+// calc16.wasm) asks for events and shows its screen through Module.calc16.
+'use strict';
+
+const Calc16Page = (() => {
+  // What the program reads from the queue; console/web/web_console.cpp
+  // speaks the same.
+  const EVENT = { none: 0, key: 1, paste: 2, pasted: 3, pasteEnd: 4, close: 5 };
+  const KEY = { breakKey: 3, backspace: 8, enter: 13, escape: 27 };
+  const ROWS = 25;
+
+  const $ = (id) => document.getElementById(id);
+
+  // One run of the program: its queue, its screen, its end.
+  function consoleFor(page) {
+    const queue = [];
+    let wake = null;  // resolves the program's wait
+    let rows = [];
+    let ended = false;
+    let boxOpen = false;
+    let audio = null;
+
+    function push(type, value = 0) {
+      if (ended) return;
+      queue.push({ type, value });
+      if (wake) {
+        const resume = wake;
+        wake = null;
+        resume();
+      }
+    }
+
+    // A turn for the browser: a message to ourselves is far quicker than a timer.
+    const channel = new MessageChannel();
+    const turns = [];
+    channel.port1.onmessage = () => { const resume = turns.shift(); if (resume) resume(); };
+    const browserTurn = () => new Promise((resolve) => { turns.push(resolve); channel.port2.postMessage(0); });
+
+    const api = {
+      programUrl: () => new URL('calc16.wasm', document.baseURI).href,
+      nextEvent: () => queue.shift() || { type: EVENT.none, value: 0 },
+      async waitForEvent(timeout) {
+        if (timeout === 0 || queue.length > 0) {
+          await browserTurn();
+          return;
+        }
+        await new Promise((resolve) => { wake = resolve; });
+      },
+      showScreen(text, row, column) {
+        if (page.frame.hidden) {
+          // The window comes with the first drain that shows characters.
+          page.frame.hidden = false;
+          page.screen.focus();
+          page.firstPromptAt = performance.now();
+        }
+        const lines = text.split('\n');
+        for (let i = 0; i < ROWS; ++i) {
+          if (rows[i] !== lines[i]) {
+            page.rows.children[i].textContent = lines[i];
+            rows[i] = lines[i];
+          }
+        }
+        page.caret.style.left = `calc(0.25rem + ${column}ch)`;
+        page.caret.style.top = `calc(0.25rem + ${(row + 1) * 1.25}em - 2px)`;
+        if (page.keyAt !== null) {
+          page.echoTimes.push(performance.now() - page.keyAt);
+          page.keyAt = null;
+        }
+      },
+      showTitle(title, inactive) {
+        const shown = inactive ? `(Inactive ${title})` : title;
+        page.title.textContent = shown;
+        document.title = shown;
+        page.hint.hidden = !inactive;
+        if (inactive) page.status.textContent = 'The dialogue has ended: Close the console to end calc16.';
+      },
+      beep() {
+        try {
+          audio = audio || new AudioContext();
+          const tone = audio.createOscillator();
+          const volume = audio.createGain();
+          volume.gain.value = 0.05;
+          tone.type = 'square';
+          tone.frequency.value = 880;
+          tone.connect(volume).connect(audio.destination);
+          tone.start();
+          tone.stop(audio.currentTime + 0.08);
+        } catch (e) { /* no sound to be had */ }
+      },
+      showErrorBox(text) {
+        return new Promise((resolve) => {
+          page.errorText.textContent = text;
+          boxOpen = true;
+          page.box.addEventListener('close', () => { boxOpen = false; resolve(); }, { once: true });
+          page.box.showModal();
+          page.boxOk.focus();
+        });
+      },
+    };
+
+    function key(event) {
+      if (ended || boxOpen) return;
+      const ctrl = event.ctrlKey && !event.altKey && !event.metaKey;
+      let value = null;
+      if ((ctrl && !event.shiftKey && event.key.toLowerCase() === 'c') || event.key === 'Cancel' ||
+          (ctrl && event.code === 'Pause')) {
+        value = KEY.breakKey;
+      } else if (event.key === 'Enter') {
+        value = KEY.enter;
+      } else if (event.key === 'Backspace') {
+        value = KEY.backspace;
+      } else if (event.key === 'Escape') {
+        value = KEY.escape;
+      } else if (ctrl && (event.key.toLowerCase() === 'v')) {
+        return;  // the browser's paste event follows
+      } else if (ctrl || event.metaKey) {
+        return;  // the browser's own: copy, select all...
+      } else if ([...event.key].length === 1) {
+        value = event.key.codePointAt(0);
+      } else {
+        // Tab, arrows, function keys: nothing, and the focus stays.
+        event.preventDefault();
+        return;
+      }
+      event.preventDefault();
+      page.keyAt = performance.now();
+      push(EVENT.key, value);
+    }
+
+    function paste(event) {
+      event.preventDefault();
+      if (ended || boxOpen) return;
+      const text = (event.clipboardData || window.clipboardData).getData('text');
+      push(EVENT.paste);
+      for (const character of text) push(EVENT.pasted, character.codePointAt(0));
+      push(EVENT.pasteEnd);
+    }
+
+    return {
+      api,
+      key,
+      paste,
+      close: () => push(EVENT.close),
+      end: () => { ended = true; if (wake) { const resume = wake; wake = null; resume(); } },
+    };
+  }
+
+  function start(createModule) {
+    const page = {
+      frame: $('console'), screen: $('screen'), rows: $('rows'), caret: $('caret'), title: $('title'),
+      hint: $('hint'), box: $('error-box'), boxOk: $('error-ok'), errorText: $('error-text'),
+      status: $('status-text'), again: $('again'), close: $('close'),
+      keyAt: null, echoTimes: [], firstPromptAt: null, exitCode: null,
+    };
+    window.calc16Page = page;  // for the page's own tests
+    if (typeof WebAssembly !== 'object') {
+      page.status.textContent = 'calc16 needs a browser with WebAssembly (start-up failed: exit code 255).';
+      page.exitCode = 255;
+      return;
+    }
+    for (let i = 0; i < ROWS; ++i) page.rows.appendChild(document.createElement('div'));
+    // Nothing typed edits the grid's text; the console alone writes it.
+    page.screen.addEventListener('beforeinput', (event) => event.preventDefault());
+    page.screen.addEventListener('drop', (event) => event.preventDefault());
+    page.box.addEventListener('keydown', (event) => {
+      if (event.key === 'Enter' || event.key === ' ') { event.preventDefault(); page.box.close(); }
+    });
+    // A stray rejection from a program that exited from a resumed stack.
+    window.addEventListener('unhandledrejection', (event) => {
+      if (event.reason && event.reason.name === 'ExitStatus') event.preventDefault();
+    });
+
+    let current = null;
+    page.screen.addEventListener('keydown', (event) => current && current.key(event));
+    page.screen.addEventListener('paste', (event) => current && current.paste(event));
+    page.close.addEventListener('click', () => current && current.close());
+
+    function run() {
+      current = consoleFor(page);
+      const thisRun = current;
+      page.exitCode = null;
+      page.frame.hidden = true;
+      page.hint.hidden = true;
+      page.close.disabled = false;
+      page.again.hidden = true;
+      page.status.textContent = 'calc16 is running.';
+      for (const row of page.rows.children) row.textContent = '';
+      createModule({
+        calc16: thisRun.api,
+        noExitRuntime: false,
+        onExit(code) {
+          thisRun.end();
+          page.exitCode = code;
+          page.frame.hidden = true;
+          page.close.disabled = true;
+          page.status.textContent = `calc16 ended with exit code ${code}.`;
+          page.again.hidden = false;
+          page.again.focus();
+        },
+        print: () => {},
+        printErr: () => {},
+      }).catch((error) => {
+        if (error && error.name === 'ExitStatus') return;
+        page.status.textContent = `calc16 could not start (exit code 255): ${error}`;
+        page.exitCode = 255;
+      });
+    }
+    page.again.addEventListener('click', run);
+    run();
+  }
+
+  return { start };
+})();
