@@ -71,6 +71,20 @@ std::optional<std::int32_t> Convert(const std::string& item) {
   return static_cast<std::int32_t>(negative ? 0u - magnitude : magnitude);
 }
 
+// The rest of the line, its line end included; a code 26 stops it.
+void SkipLine(Typed& typed) {
+  for (;;) {
+    const char next = typed.Peek();
+    if (next == 26) return;
+    typed.Take();
+    if (next == '\r') {
+      if (typed.Peek() == '\n') typed.Take();
+      return;
+    }
+  }
+}
+
+
 // Reads an entry for x or y and checks it: 201 before the rest of the line
 // is dropped, 106 after.
 std::int16_t Enter(Typed& typed, int range_site, int read_site) {
@@ -94,29 +108,8 @@ std::int16_t Enter(Typed& typed, int range_site, int read_site) {
   }
   if (value < -32768 || value > 32767) throw Stopped{201, range_site};
   if (invalid) throw Stopped{106, read_site};
-  // The rest of the line, its line end included.
-  for (;;) {
-    const char next = typed.Peek();
-    if (next == 26) break;
-    typed.Take();
-    if (next == '\r') {
-      if (typed.Peek() == '\n') typed.Take();
-      break;
-    }
-  }
+  SkipLine(typed);
   return static_cast<std::int16_t>(value);
-}
-
-void SkipLine(Typed& typed) {
-  for (;;) {
-    const char next = typed.Peek();
-    if (next == 26) return;
-    typed.Take();
-    if (next == '\r') {
-      if (typed.Peek() == '\n') typed.Take();
-      return;
-    }
-  }
 }
 
 }  // namespace
