@@ -35,8 +35,14 @@ int StreamConsole::ReadBuf(Char* buffer, int size) {
   const int length = TakeCleanLine(buffer, size - 2);
   if (length >= 0) {
     if (!terminal_echoes_) {
-      ShowBlock(buffer, length);
-      Emit(kLineFeed);
+      const Char* const taken = input_ + input_pos_ - 1 - length;  // the line and its end
+      if (!to_terminal_ && taken[length] == kLineFeed) {
+        ShowBlock(taken, length + 1);  // the echo and its line end in one
+        at_line_start_ = true;
+      } else {
+        ShowBlock(buffer, length);
+        Emit(kLineFeed);
+      }
     }
     return LineEditor::HandOver(buffer, length);
   }
