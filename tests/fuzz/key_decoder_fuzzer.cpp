@@ -70,12 +70,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const bool utf8 = (data[0] & 1) != 0;
   console::KeyDecoder decoder(utf8);
   console::TerminalOutput output(utf8);
-  console::TerminalEcho echo(output);
+  // As the console does: the bytes go out (here: are checked) before an
+  // echo could overflow them.
+  class Echo final : public console::TerminalEcho {
+   public:
+    Echo(console::TerminalOutput& out, bool utf8_terminal) : TerminalEcho(out), out_(out), utf8_(utf8_terminal) {}
+
+   private:
+    void MakeRoom() override {
+      if (out_.size() <= console::TerminalOutput::kHighWater) return;
+      CheckTerminalBytes({out_.data(), static_cast<std::size_t>(out_.size())}, utf8_);
+      out_.Clear();
+    }
+    console::TerminalOutput& out_;
+    bool utf8_;
+  } echo(output, utf8);
   console::KeyboardLine keyboard(echo);
   keyboard.CreateScreen();
   console::Screen& screen = *keyboard.screen();
   console::Char line[128];
   keyboard.BeginLine(line, sizeof line);
+  bool pasting = false;
 
   for (std::size_t i = 1; i < size; ++i) {
     // Bytes with the top two bits of the first byte's choice are written
@@ -83,9 +98,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] & 2) != 0 && (i & 7) == 0) {
       output.Show(screen, data[i]);
     } else if (const int key = decoder.Feed(data[i]); key != console::kNoKey) {
-      REQUIRE(key >= 0 && key < 256);
-      keyboard.Key(key);  // the break key asks for a break, which is not ours to take here
-      if (keyboard.line_ended()) {
+      // What comes between a paste's markers goes to the paste, as in the console.
+      if (key == console::kPasteBeginKey) {
+        pasting = true;
+        keyboard.BeginPaste();
+      } else if (key == console::kPasteEndKey) {
+        pasting = false;
+        keyboard.EndPaste();
+      } else {
+        REQUIRE(key >= 0 && key < 256);
+        if (pasting) {
+          keyboard.PasteKey(key);
+        } else {
+          keyboard.Key(key);  // the break key asks for a break, which is not ours to take here
+        }
+      }
+      while (keyboard.line_ended()) {  // a paste may hold the next lines already
         keyboard.FinishLine();
         keyboard.BeginLine(line, sizeof line);
       }
