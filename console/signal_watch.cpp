@@ -89,6 +89,10 @@ void StopProcess() {
   continued = 0;
 }
 
+int SignalDescriptor() { return wake_pipe[0]; }
+
+void TakeSignalWakeUps() { DrainWakePipe(); }
+
 Ready WaitReady(int fd, short events, int timeout_ms) {
   pollfd fds[2] = {{fd, events, 0}, {wake_pipe[0], POLLIN, 0}};
   for (;;) {

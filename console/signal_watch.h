@@ -25,6 +25,12 @@ bool TakeContinued();
 /// Stops the process as SIGTSTP does by default; returns once continued.
 void StopProcess();
 
+/// For a console that waits in an event loop of its own: the descriptor
+/// that becomes readable when a watched signal comes (-1 before
+/// WatchSignals), and the call that empties it once the flags are read.
+int SignalDescriptor();
+void TakeSignalWakeUps();
+
 enum class Ready { kYes, kSignal, kTimeout };
 
 /// Waits until `fd` is ready for `events` (poll flags), a watched signal is

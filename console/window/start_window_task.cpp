@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "console/signal_watch.h"
 #include "console/standard_files.h"
 #include "console/start_task.h"
 #include "console/window/window_console.h"
@@ -51,6 +52,7 @@ Console& StartWindowTask(int& argc, char** argv) {
   qInstallMessageHandler(previous);
   start_messages = nullptr;
   for (const QString& message : messages) std::fprintf(stderr, "%s\n", qPrintable(message));
+  if (!WatchSignals()) std::_Exit(kStartFailed);
   static WindowConsole console(EndNow);
   running = &console;
   std::atexit(EndWithLostDisplay);

@@ -2,23 +2,34 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QSocketNotifier>
 
 #include <algorithm>
 #include <cstdlib>
 
 #include "console/control_codes.h"
 #include "console/cp1252.h"
+#include "console/keys.h"
+#include "console/signal_watch.h"
 #include "console/window/console_window.h"
 #include "runtime/stop_program.h"
 
 namespace console {
 
-WindowConsole::WindowConsole(ProcessEnd end) : end_(end) {}
+WindowConsole::WindowConsole(ProcessEnd end) : end_(end) {
+  if (const int fd = SignalDescriptor(); fd >= 0) {
+    signals_ = new QSocketNotifier(fd, QSocketNotifier::Read);
+    QObject::connect(signals_, &QSocketNotifier::activated, [this] { OnSignal(); });
+  }
+}
 
 // A running program never gets here: its process ends with the console in
 // place. A console that is let go takes its window (and its keyboard
 // line the screen) with it.
-WindowConsole::~WindowConsole() { delete window_; }
+WindowConsole::~WindowConsole() {
+  delete signals_;
+  delete window_;
+}
 
 void WindowConsole::TakeTitle() { line_.TakeTitle(); }
 
@@ -60,7 +71,9 @@ void WindowConsole::ShowErrorBox(const char* text) {
   QMessageBox box(QMessageBox::Critical, QString(), QString::fromLatin1(text), QMessageBox::Ok);
   box.setWindowModality(Qt::ApplicationModal);
   box.setWindowFlag(Qt::WindowStaysOnTopHint);
-  box.exec();
+  box_ = &box;
+  if (!close_requested_) box.exec();
+  box_ = nullptr;
 }
 
 void WindowConsole::EndProcess(int code) {
@@ -79,6 +92,18 @@ void WindowConsole::OnKey(int key) {
 }
 
 void WindowConsole::OnClose() { close_requested_ = true; }
+
+void WindowConsole::OnSignal() {
+  TakeSignalWakeUps();
+  if (Interrupted()) {
+    ClearInterrupt();
+    OnKey(kBreakKey);
+  }
+  if (CloseRequested()) {
+    OnClose();
+    if (box_ != nullptr) box_->done(QMessageBox::Ok);  // the box goes with the window
+  }
+}
 
 void WindowConsole::OnPaste(const QString& text) {
   if (line_.inactive()) return;  // a paste does nothing once the program has ended

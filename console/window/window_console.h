@@ -5,6 +5,9 @@
 #include "console/screen.h"
 #include "console/window/screen_view.h"
 
+class QMessageBox;
+class QSocketNotifier;
+
 namespace console {
 
 class ConsoleWindow;
@@ -49,6 +52,9 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
     unsigned scrolls;
   };
 
+  // SIGINT is the break; SIGHUP, SIGTERM and SIGQUIT close the window.
+  void OnSignal();
+
   void Typed(Screen& screen, Char code) override;
   void Erased(Screen& screen) override;
   void LineEnded(Screen& screen) override;
@@ -64,6 +70,8 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
   ConsoleWindow* window_ = nullptr;
   bool break_requested_ = false;
   bool close_requested_ = false;
+  QSocketNotifier* signals_ = nullptr;  // while signals are watched
+  QMessageBox* box_ = nullptr;          // while the error box is shown
 };
 
 }  // namespace console

@@ -10,6 +10,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
@@ -21,6 +22,7 @@
 #include "calculator/program.h"
 #include "channel/text_channel.h"
 #include "console/window/console_window.h"
+#include "console/signal_watch.h"
 #include "console/window/window_console.h"
 #include "runtime/stop_program.h"
 #include "tests/window/controllable_screen_memory.h"
@@ -243,6 +245,11 @@ class WindowTest : public QObject {
     QTest::newRow("close while running") << "close" << 255;
     QTest::newRow("malformed entry, box dismissed") << "malformed" << 106;
     QTest::newRow("out of range, box dismissed") << "range" << 201;
+    // Signals from outside, as at a terminal.
+    QTest::newRow("SIGTERM while running") << "term" << 255;
+    QTest::newRow("SIGINT is the break, then close") << "interrupt" << 255;
+    QTest::newRow("SIGTERM when inactive after the stop command") << "stop-term" << 0;
+    QTest::newRow("SIGQUIT in the error box") << "box-quit" << 106;
   }
   void exit_codes_of_the_real_process() {
     QFETCH(QString, scenario);
@@ -276,6 +283,7 @@ class WindowTest : public QObject {
 // A child run: the whole program with its real process end, typed at from
 // the event loop.
 [[noreturn]] void RunScenario(const std::string& scenario) {
+  if (!console::WatchSignals()) std::_Exit(125);
   static WindowConsole console([](int code) { std::_Exit(code); });
   const std::map<std::string, std::function<bool()>> finish = {
       {"stop", Steps({[] { return Type(console, "1\r2\rS\r"), true; },
@@ -289,6 +297,15 @@ class WindowTest : public QObject {
                            [] { return Box() != nullptr && (Box()->button(QMessageBox::Ok)->click(), true); }})},
       {"range", Steps({[] { return Type(console, "32768\r"), true; },
                        [] { return Box() != nullptr && (Box()->button(QMessageBox::Ok)->click(), true); }})},
+      {"term", [] { return std::raise(SIGTERM), true; }},
+      {"interrupt", Steps({[] { return std::raise(SIGINT), true; },
+                           [] { return console.window()->windowTitle().startsWith("(Inactive "); },
+                           [] { return console.window()->close(), true; }})},
+      {"stop-term", Steps({[] { return Type(console, "1\r2\rS\r"), true; },
+                           [] { return console.window()->windowTitle().startsWith("(Inactive "); },
+                           [] { return std::raise(SIGTERM), true; }})},
+      {"box-quit", Steps({[] { return Type(console, "abc\r"), true; },
+                          [] { return Box() != nullptr && (std::raise(SIGQUIT), true); }})},
   };
   const std::function<bool()> drive =
       Steps({[] { return console.window() != nullptr; }, finish.at(scenario)});
