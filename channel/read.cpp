@@ -12,19 +12,8 @@ namespace {
 // Characters of an item beyond this many are dropped, not converted.
 constexpr int kItemLength = 32;
 
-// The item at the channel's position, taken and converted. A refilled line
-// always ends with CR LF, so the item ends inside the buffer and is
-// converted where it lies; only a console that broke that contract sends
-// it across a refill, where its first characters are collected.
-Conversion TakeItem(TextChannel& channel) {
-  const Char* const item = channel.buffer + channel.position;
-  const Char* const end = channel.buffer + channel.end;
-  const Char* after = item;
-  while (after < end && *after > kBlank) ++after;
-  const int length = static_cast<int>(after - item);
-  channel.position = static_cast<std::uint16_t>(channel.position + length);
-  if (after < end) return ConvertNumber(item, std::min(length, kItemLength));
-
+// An item that runs on past a refill: its first characters are collected.
+[[gnu::noinline]] Conversion TakeItemAcrossRefills(TextChannel& channel, const Char* item, int length) {
   Char collected[kItemLength];
   int stored = std::min(length, kItemLength);
   console::CopyChars(collected, item, stored);
@@ -33,6 +22,21 @@ Conversion TakeItem(TextChannel& channel) {
     if (stored < kItemLength) collected[stored++] = next.code;
   }
   return ConvertNumber(collected, stored);
+}
+
+// The item at the channel's position, taken and converted. A refilled line
+// always ends with CR LF, so the item ends inside the buffer and is
+// converted where it lies; only a console that broke that contract sends
+// it across a refill.
+Conversion TakeItem(TextChannel& channel) {
+  const Char* const item = channel.buffer + channel.position;
+  const Char* const end = channel.buffer + channel.end;
+  const Char* after = item;
+  while (after < end && *after > kBlank) ++after;
+  const int length = static_cast<int>(after - item);
+  channel.position = static_cast<std::uint16_t>(channel.position + length);
+  if (after < end) return ConvertNumber(item, std::min(length, kItemLength));
+  return TakeItemAcrossRefills(channel, item, length);
 }
 
 }  // namespace

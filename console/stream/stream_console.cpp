@@ -46,6 +46,11 @@ int StreamConsole::ReadBuf(Char* buffer, int size) {
     }
     return LineEditor::HandOver(buffer, length);
   }
+  return ReadLineByteByByte(buffer, size);
+}
+
+// A line to edit, one that runs past the block read, or the end of input.
+int StreamConsole::ReadLineByteByByte(Char* buffer, int size) {
   LineEditor line(buffer, size - 2);
   bool read_any = false;
   for (;;) {
@@ -106,6 +111,10 @@ void StreamConsole::WriteBuf(const Char* chars, int count) {
     Emit(kLineFeed);
     return;
   }
+  WriteInRuns(chars, count);
+}
+
+void StreamConsole::WriteInRuns(const Char* chars, int count) {
   for (int i = 0; i < count; ++i) {
     const int run = CleanRun(chars + i, count - i);
     ShowBlock(chars + i, run);

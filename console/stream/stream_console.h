@@ -31,6 +31,8 @@ class StreamConsole final : public Console {
   bool FillInput();
   bool FlushOutput();
   int TakeCleanLine(Char* buffer, int capacity);
+  [[gnu::noinline]] int ReadLineByteByByte(Char* buffer, int size);
+  [[gnu::noinline]] void WriteInRuns(const Char* chars, int count);
   // Characters of codes 32 and above, and the bell: copied as they are
   // while they fit, and by the slow way to a terminal or a full block.
   void ShowBlock(const Char* chars, int count) {
