@@ -49,23 +49,26 @@ inline int CleanRun(const Char* chars, int count) {
   return run;
 }
 
+/// Copies `count` characters, `sizeof(Word)` to twice that many, as two
+/// words that may overlap.
+template <class Word>
+void CopyHeadAndTail(Char* to, const Char* from, int count) {
+  Word head, tail;
+  std::memcpy(&head, from, sizeof head);
+  std::memcpy(&tail, from + count - static_cast<int>(sizeof tail), sizeof tail);
+  std::memcpy(to, &head, sizeof head);
+  std::memcpy(to + count - static_cast<int>(sizeof tail), &tail, sizeof tail);
+}
+
 /// Copies `count` characters; the short copies most lines and texts make
 /// are a few moves rather than a call.
 inline void CopyChars(Char* to, const Char* from, int count) {
   if (count >= 16) {
     std::memcpy(to, from, static_cast<std::size_t>(count));
   } else if (count >= 8) {
-    std::uint64_t head, tail;
-    std::memcpy(&head, from, 8);
-    std::memcpy(&tail, from + count - 8, 8);
-    std::memcpy(to, &head, 8);
-    std::memcpy(to + count - 8, &tail, 8);
+    CopyHeadAndTail<std::uint64_t>(to, from, count);
   } else if (count >= 4) {
-    std::uint32_t head, tail;
-    std::memcpy(&head, from, 4);
-    std::memcpy(&tail, from + count - 4, 4);
-    std::memcpy(to, &head, 4);
-    std::memcpy(to + count - 4, &tail, 4);
+    CopyHeadAndTail<std::uint32_t>(to, from, count);
   } else {
     for (int i = 0; i < count; ++i) to[i] = from[i];
   }

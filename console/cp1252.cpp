@@ -32,6 +32,10 @@ int CodeOf(char32_t character) {
   return -1;
 }
 
+int KeyOfCharacter(char32_t character) {
+  return character < 32 ? static_cast<int>(character) : CodeOf(character);
+}
+
 int EncodeUtf8(char32_t c, char* out) {
   if (c < 0x80) {
     out[0] = static_cast<char>(c);

@@ -68,8 +68,7 @@ void KeyboardLine::PasteKey(int key) {
   after_carriage_return_ = key == kEnterKey;
   if (line_feed_of_pair || paste_refused_) return;
   if (key == kLineFeedKey) key = kEnterKey;
-  if (key < kBlank && key != kEnterKey) return;
-  if (key < 0 || key > 255) return;
+  if ((key < kBlank && key != kEnterKey) || key > 255) return;
   if (arriving_.size() == kPasteLimit) {
     paste_refused_ = true;
     arriving_.clear();
@@ -80,11 +79,13 @@ void KeyboardLine::PasteKey(int key) {
 
 bool KeyboardLine::EndPaste() {
   if (paste_refused_) return false;
-  if (!check_break_) return true;  // inactive: a paste does nothing
-  // What is left of an earlier paste comes first.
-  paste_.erase(paste_.begin(), paste_.begin() + static_cast<std::ptrdiff_t>(pasted_));
-  pasted_ = 0;
-  paste_.insert(paste_.end(), arriving_.begin(), arriving_.end());
+  // Inactive, a paste does nothing; else it waits behind what is left of
+  // an earlier one.
+  if (check_break_) {
+    paste_.erase(paste_.begin(), paste_.begin() + static_cast<std::ptrdiff_t>(pasted_));
+    pasted_ = 0;
+    paste_.insert(paste_.end(), arriving_.begin(), arriving_.end());
+  }
   arriving_.clear();
   arriving_.shrink_to_fit();
   if (reading_) FeedPaste();

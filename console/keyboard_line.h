@@ -23,9 +23,9 @@ class LineEcho {
   ~LineEcho() = default;
 };
 
-/// What the terminal and the window console share: the title, the
-/// console window's screen, the line READBUF collects with its type-ahead,
-/// and CHECKBREAK. A console feeds it keys as they arrive and decides only
+/// What the screen consoles (terminal, window, web page) share: the title,
+/// the console window's screen, the line READBUF collects with its
+/// type-ahead and paste queue, and CHECKBREAK. A console feeds it keys as they arrive and decides only
 /// how they arrive, how the screen shows and how it waits.
 class KeyboardLine {
  public:

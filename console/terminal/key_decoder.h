@@ -10,7 +10,8 @@ namespace console {
 /// (Windows-1252) and the control codes below 32, and the bracketed-paste
 /// markers as kPasteBeginKey and kPasteEndKey. Other escape sequences
 /// (cursor and function keys, mouse reports, replies) are consumed whole and
-/// give no key; so are broken UTF-8 and characters the set lacks. A sequence that stops half-way is settled by Settle() once the
+/// give no key; so are broken UTF-8 and characters the set lacks. A
+/// sequence that stops half-way is settled by Settle() once the
 /// terminal has gone quiet: a lone ESC is then the Escape key.
 class KeyDecoder {
  public:

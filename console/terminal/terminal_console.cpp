@@ -98,8 +98,8 @@ void TerminalConsole::ShowErrorBox(const char* text) {
   if (!Flush()) return;
   char box[kErrorBoxBytes];
   winsize size = {};
-  const int columns = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : Screen::kColumns;
-  output_.Add(box, DrawErrorBox(text, utf8_, columns, box));
+  const bool sized = ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0;
+  output_.Add(box, DrawErrorBox(text, utf8_, sized ? size.ws_col : Screen::kColumns, box));
   bool dismissed = false;
   while (!dismissed && Flush()) {
     const Input input = ReadInput(-1, [&dismissed](int key) {

@@ -6,7 +6,6 @@
 
 #include "console/cp1252.h"
 #include "console/keys.h"
-#include "runtime/stop_program.h"
 
 namespace console {
 
@@ -36,12 +35,6 @@ EM_JS(void, ShowTitle, (const char* title, int inactive), {
 });
 EM_JS(void, Beep, (), { Module.calc16.beep(); });
 EM_ASYNC_JS(void, ShowBox, (const char* text), { await Module.calc16.showErrorBox(UTF8ToString(text)); });
-
-// The character a key event carries, as a key of the system set.
-int KeyFrom(int value) {
-  if (value < 32) return value;  // control codes: Enter, Backspace, Ctrl+C...
-  return CodeOf(static_cast<char32_t>(value));
-}
 
 }  // namespace
 
@@ -75,9 +68,9 @@ void WebConsole::RunInactive() {
   if (line_.screen() == nullptr) return;
   line_.MakeInactive();
   ShowTitle(line_.title(), 1);
-  while (!closed_) {
+  for (bool closed = false; !closed;) {
     WaitForEvent(-1);
-    closed_ = HandleEvents() || closed_;
+    closed = HandleEvents();
   }
 }
 
@@ -98,12 +91,12 @@ bool WebConsole::HandleEvents() {
     if (type == kEventClose) {
       close = true;
     } else if (type == kEventKey) {
-      const int key = KeyFrom(value);
+      const int key = KeyOfCharacter(static_cast<char32_t>(value));
       if (key >= 0 && line_.Key(key) == KeyboardLine::Action::kBreak) KeyboardLine::Break();
     } else if (type == kEventPaste) {
       line_.BeginPaste();
     } else if (type == kEventPasted) {
-      const int key = KeyFrom(value);
+      const int key = KeyOfCharacter(static_cast<char32_t>(value));
       if (key >= 0) line_.PasteKey(key);
     } else if (type == kEventPasteEnd) {
       if (!line_.EndPaste()) Beep();

@@ -31,7 +31,6 @@ class WebConsole final : public Console, private LineEcho {
   bool HandleEvents();
 
   KeyboardLine line_{*this};
-  bool closed_ = false;
 };
 
 }  // namespace console

@@ -39,8 +39,7 @@ ScreenView::ScreenView(const Screen& screen, WindowEvents& events)
   setAttribute(Qt::WA_InputMethodEnabled, false);
   setContextMenuPolicy(Qt::DefaultContextMenu);
   setCursor(Qt::IBeamCursor);
-  static const bool accessible = (QAccessible::installFactory(ScreenAccessible), true);
-  (void)accessible;
+  [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(ScreenAccessible), true);
 }
 
 void ScreenView::SetFont(const QFont& font) {

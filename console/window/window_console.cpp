@@ -106,13 +106,9 @@ void WindowConsole::OnSignal() {
 }
 
 void WindowConsole::OnPaste(const QString& text) {
-  if (line_.inactive()) return;  // a paste does nothing once the program has ended
   line_.BeginPaste();
   for (const char32_t character : text.toUcs4()) {
-    // Line breaks and other control codes as such; the rest as its code in
-    // the system set, if it has one.
-    const int code = character < 32 ? static_cast<int>(character) : CodeOf(character);
-    if (code >= 0) line_.PasteKey(code);
+    if (const int key = KeyOfCharacter(character); key >= 0) line_.PasteKey(key);
   }
   if (!line_.EndPaste()) QApplication::beep();  // too large: refused
 }

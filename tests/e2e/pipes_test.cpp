@@ -7,11 +7,10 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "tests/e2e/run_program.h"
+#include "tests/e2e/session_fixture.h"
 
 namespace calc16_test {
 namespace {
@@ -109,16 +108,11 @@ TEST(Program, ClosedStandardFilesEndWithTheirCodes) {
   }
 }
 
-std::string Fixture(const char* name) {
-  std::ifstream file(std::string(CALC16_SESSION_FIXTURES) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-}
-
 // The session the web page's test also runs: the page, the terminal and a
 // pipe must all show this transcript.
 TEST(Program, SessionGivesTheTranscriptEveryConsoleShows) {
-  const ProgramRun run = RunCalc16(Fixture("session.input"));
-  EXPECT_EQ(Fixture("session.expected"), run.out);
+  const ProgramRun run = RunCalc16(SessionFixture("session.input"));
+  EXPECT_EQ(SessionFixture("session.expected"), run.out);
   EXPECT_EQ(0, run.exit_code);
 }
 

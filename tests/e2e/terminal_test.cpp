@@ -5,8 +5,6 @@
 
 #include <algorithm>
 #include <climits>
-#include <fstream>
-#include <iterator>
 #include <regex>
 #include <csignal>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/run_program.h"
+#include "tests/e2e/session_fixture.h"
 
 namespace calc16_test {
 namespace {
@@ -355,11 +354,6 @@ TEST(Terminal, LongPasteGivesWhatThePipeGives) {
   const std::size_t first = screen.find(" x = ");
   ASSERT_NE(std::string::npos, first);
   EXPECT_EQ(piped.out, screen.substr(first, piped.out.size()));
-}
-
-std::string SessionFixture(const char* name) {
-  std::ifstream file(std::string(CALC16_SESSION_FIXTURES) + "/" + name, std::ios::binary);
-  return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
 // The session the web page's test also runs, typed at the terminal: the same
