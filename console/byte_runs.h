@@ -1,6 +1,7 @@
 #pragma once
 
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -28,19 +29,31 @@ int FirstBelowBlank(const Char* at) {
 
 /// How many of the first `count` characters are clean: codes 32 and above,
 /// which every console shows as they are. A word at a time where it can;
-/// the last word may overlap the one before, whose bytes are clean.
+/// words may overlap the ones before, whose bytes are clean, so the first
+/// flag found is the first byte that is not.
 inline int CleanRun(const Char* chars, int count) {
   if constexpr (std::endian::native == std::endian::little) {
-    if (count >= 8) {
+    using Word = std::uint64_t;
+    if (count > 32) {
       for (int run = 0; run + 8 <= count; run += 8) {
-        if (const int at = FirstBelowBlank<std::uint64_t>(chars + run); at >= 0) return run + at;
+        if (const int at = FirstBelowBlank<Word>(chars + run); at >= 0) return run + at;
       }
-      const int at = FirstBelowBlank<std::uint64_t>(chars + count - 8);
+    }
+    int at;
+    if (count >= 16) {
+      // The texts, results and typed lines that most drains and lines are.
+      if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
+      if ((at = FirstBelowBlank<Word>(chars + 8)) >= 0) return 8 + at;
+      if ((at = FirstBelowBlank<Word>(chars + count - 16)) >= 0) return count - 16 + at;
+    }
+    if (count >= 8) {
+      if (count < 16 && (at = FirstBelowBlank<Word>(chars)) >= 0) return at;
+      at = FirstBelowBlank<Word>(chars + count - 8);
       return at < 0 ? count : count - 8 + at;
     }
     if (count >= 4) {
-      if (const int at = FirstBelowBlank<std::uint32_t>(chars); at >= 0) return at;
-      const int at = FirstBelowBlank<std::uint32_t>(chars + count - 4);
+      if ((at = FirstBelowBlank<std::uint32_t>(chars)) >= 0) return at;
+      at = FirstBelowBlank<std::uint32_t>(chars + count - 4);
       return at < 0 ? count : count - 4 + at;
     }
   }
@@ -49,29 +62,43 @@ inline int CleanRun(const Char* chars, int count) {
   return run;
 }
 
-/// Copies `count` characters, `sizeof(Word)` to twice that many, as two
-/// words that may overlap.
-template <class Word>
+/// Copies `count` characters, `kSize` to twice that many, as a head and a
+/// tail that may overlap.
+template <std::size_t kSize>
 void CopyHeadAndTail(Char* to, const Char* from, int count) {
-  Word head, tail;
-  std::memcpy(&head, from, sizeof head);
-  std::memcpy(&tail, from + count - static_cast<int>(sizeof tail), sizeof tail);
-  std::memcpy(to, &head, sizeof head);
-  std::memcpy(to + count - static_cast<int>(sizeof tail), &tail, sizeof tail);
+  Char head[kSize], tail[kSize];
+  const int tail_at = count - static_cast<int>(kSize);
+  std::memcpy(head, from, kSize);
+  std::memcpy(tail, from + tail_at, kSize);
+  std::memcpy(to, head, kSize);
+  std::memcpy(to + tail_at, tail, kSize);
 }
 
 /// Copies `count` characters; the short copies most lines and texts make
 /// are a few moves rather than a call.
 inline void CopyChars(Char* to, const Char* from, int count) {
-  if (count >= 16) {
+  if (count > 32) {
     std::memcpy(to, from, static_cast<std::size_t>(count));
+  } else if (count >= 16) {
+    CopyHeadAndTail<16>(to, from, count);
   } else if (count >= 8) {
-    CopyHeadAndTail<std::uint64_t>(to, from, count);
+    CopyHeadAndTail<8>(to, from, count);
   } else if (count >= 4) {
-    CopyHeadAndTail<std::uint32_t>(to, from, count);
+    CopyHeadAndTail<4>(to, from, count);
   } else {
     for (int i = 0; i < count; ++i) to[i] = from[i];
   }
+}
+
+/// The most characters CopyCleanRun takes: a prompt, a result line, a typed
+/// line all fit, and they are moved as a few words without a call.
+inline constexpr int kShortRun = 32;
+
+/// Copies `count` (at most kShortRun) characters and tells how many of them
+/// lead clean.
+inline int CopyCleanRun(Char* to, const Char* from, int count) {
+  CopyChars(to, from, count);
+  return CleanRun(from, count);
 }
 
 }  // namespace console

@@ -29,6 +29,16 @@ const Entry kEntries[] = {
     {"007", 7, 0},
     {"2147483647", 2147483647, 0},
     {"-2147483647", -2147483647, 0},
+    // Up to seven digits are converted as one word; more go the long way.
+    {"1234567", 1234567, 0},
+    {"-9999999", -9999999, 0},
+    {"12345678", 12345678, 0},
+    {"+00000001", 1, 0},
+    {"8\t", 8, 0},
+    {"5/", 0, 106},  // the codes either side of the digits
+    {"5:", 0, 106},
+    {"\xb5", 0, 106},
+    {std::string(121, ' ') + "12345", 12345, 0},  // too near the buffer's end to read a word
     {"$ff", 255, 0},
     {"$FF", 255, 0},
     {"$7FFF", 32767, 0},

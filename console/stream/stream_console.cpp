@@ -32,21 +32,39 @@ bool StreamConsole::Start(const ClosedStandardFiles& closed) {
 void StreamConsole::TakeTitle() {}
 
 int StreamConsole::ReadBuf(Char* buffer, int size) {
+  if (const int length = TakeShortLine(buffer, size); length >= 0) return length;
+  return ReadOtherLine(buffer, size);
+}
+
+int StreamConsole::ReadOtherLine(Char* buffer, int size) {
   const int length = TakeCleanLine(buffer, size - 2);
   if (length >= 0) {
     if (!terminal_echoes_) {
-      const Char* const taken = input_ + input_pos_ - 1 - length;  // the line and its end
-      if (!to_terminal_ && taken[length] == kLineFeed) {
-        ShowBlock(taken, length + 1);  // the echo and its line end in one
-        at_line_start_ = true;
-      } else {
-        ShowBlock(buffer, length);
-        Emit(kLineFeed);
-      }
+      ShowBlock(buffer, length);
+      Emit(kLineFeed);
     }
     return LineEditor::HandOver(buffer, length);
   }
   return ReadLineByteByByte(buffer, size);
+}
+
+// Most typed lines are short, clean and ended by LF, and their echo goes
+// out as it is: such a line and its echo are moved as two words, the line
+// end with them. -1 when the line is not of that kind.
+int StreamConsole::TakeShortLine(Char* buffer, int size) {
+  constexpr int kShort = 16;
+  const int position = input_pos_;
+  if (drop_line_feed_ || terminal_echoes_ || to_terminal_ || size < kShort + 2 ||
+      position > kBlockSize - kShort || output_size_ > kBlockSize - kShort) {
+    return -1;
+  }
+  const int length = CopyCleanRun(buffer, input_ + position, kShort);
+  if (length == kShort || position + length >= input_end_ || buffer[length] != kLineFeed) return -1;
+  CopyChars(output_ + output_size_, buffer, kShort);
+  output_size_ += length + 1;
+  at_line_start_ = true;
+  input_pos_ = position + length + 1;
+  return LineEditor::HandOver(buffer, length);
 }
 
 // A line to edit, one that runs past the block read, or the end of input.
@@ -100,16 +118,21 @@ int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
 void StreamConsole::WriteBuf(const Char* chars, int count) {
   // What goes out as it is comes in runs; CR is a line end, and the other
   // control codes but the bell show nothing. Most drains are a prompt, or a
-  // result and its line end.
-  const int clean = CleanRun(chars, count);
-  if (clean == count) {
-    ShowBlock(chars, count);
-    return;
-  }
-  if (clean == count - 2 && chars[clean] == kCarriageReturn && chars[clean + 1] == kLineFeed) {
-    ShowBlock(chars, clean);
-    Emit(kLineFeed);
-    return;
+  // result and its line end: copied whole, and kept if they are that.
+  if (!to_terminal_ && count <= kShortRun && count <= kBlockSize - output_size_) {
+    Char* const to = output_ + output_size_;
+    const int clean = CopyCleanRun(to, chars, count);
+    if (clean == count) {
+      output_size_ += count;
+      at_line_start_ = at_line_start_ && count == 0;
+      return;
+    }
+    if (clean == count - 2 && chars[clean] == kCarriageReturn && chars[clean + 1] == kLineFeed) {
+      to[clean] = kLineFeed;
+      output_size_ += clean + 1;
+      at_line_start_ = true;
+      return;
+    }
   }
   WriteInRuns(chars, count);
 }

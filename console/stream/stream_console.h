@@ -30,6 +30,9 @@ class StreamConsole final : public Console {
 
   bool FillInput();
   bool FlushOutput();
+  int TakeShortLine(Char* buffer, int size);
+  // The rare ways out of line, so that the common ones need few registers.
+  [[gnu::noinline]] int ReadOtherLine(Char* buffer, int size);
   int TakeCleanLine(Char* buffer, int capacity);
   [[gnu::noinline]] int ReadLineByteByByte(Char* buffer, int size);
   [[gnu::noinline]] void WriteInRuns(const Char* chars, int count);

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "console/byte_runs.h"
+
+namespace calc16_test {
+namespace {
+
+using console::Char;
+
+// Every length up to past the word paths, with no control code or one at
+// each place, among bytes from 128 up, which are clean.
+TEST(ByteRuns, CleanRunAndItsCopyFindTheFirstControlCode) {
+  for (int count = 0; count <= 70; ++count) {
+    for (int control = -1; control < count; ++control) {
+      for (const Char code : {Char{0}, Char{10}, Char{31}}) {
+        std::vector<Char> from(static_cast<std::size_t>(count) + 8);
+        for (int i = 0; i < count; ++i) from[static_cast<std::size_t>(i)] = static_cast<Char>(i % 2 != 0 ? 32 + i : 255 - i);
+        if (control >= 0) from[static_cast<std::size_t>(control)] = code;
+        const int expected = control >= 0 ? control : count;
+        EXPECT_EQ(expected, console::CleanRun(from.data(), count)) << count << " " << control;
+        if (count > console::kShortRun) continue;
+        std::vector<Char> to(from.size() + 8, 0xAA);
+        EXPECT_EQ(expected, console::CopyCleanRun(to.data() + 4, from.data(), count)) << count << " " << control;
+        EXPECT_TRUE(std::equal(from.begin(), from.begin() + count, to.begin() + 4)) << count;
+        // Not a byte before or after the copy.
+        EXPECT_EQ(std::vector<Char>(4, 0xAA), std::vector<Char>(to.begin(), to.begin() + 4));
+        EXPECT_EQ(std::vector<Char>(to.size() - 4 - static_cast<std::size_t>(count), 0xAA),
+                  std::vector<Char>(to.begin() + 4 + count, to.end())) << count;
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calc16_test
