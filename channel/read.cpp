@@ -74,15 +74,8 @@ Char ReadCharacter(TextChannel& channel) {
   return next.code;
 }
 
-void SkipLine(TextChannel& channel) {
+void SkipRestOfLine(TextChannel& channel) {
   if (INOUTRES != 0) return;
-  // Most often all that is left of the line is its end.
-  const int position = channel.position;
-  if (position + 1 < channel.end && channel.buffer[position] == kCarriageReturn &&
-      channel.buffer[position + 1] == kLineFeed) {
-    channel.position = static_cast<std::uint16_t>(position + 2);
-    return;
-  }
   for (;;) {
     const Peeked next = Peek(channel);
     if (next.code == kEndOfInput) break;

@@ -14,8 +14,20 @@ std::int32_t ReadNumber(TextChannel& channel);
 /// Takes the next character as it is; 26 at end of input.
 Char ReadCharacter(TextChannel& channel);
 
+/// SkipLine's way when more than the line end is left.
+void SkipRestOfLine(TextChannel& channel);
+
 /// Drops the rest of the current line, its line end included, refilling
 /// when the line has not ended yet.
-void SkipLine(TextChannel& channel);
+inline void SkipLine(TextChannel& channel) {
+  // Most often all that is left of the line is its end.
+  const int position = channel.position;
+  if (INOUTRES == 0 && position + 2 == channel.end && channel.buffer[position] == kCarriageReturn &&
+      channel.buffer[position + 1] == kLineFeed) {
+    channel.position = channel.end;
+    return;
+  }
+  SkipRestOfLine(channel);
+}
 
 }  // namespace channel

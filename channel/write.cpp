@@ -1,6 +1,7 @@
 #include "channel/write.h"
 
-#include <cstddef>
+#include <bit>
+#include <cstring>
 
 namespace channel {
 
@@ -12,10 +13,18 @@ inline void PutPadded(TextChannel& channel, const Char* text, int length,
   PutText(channel, text, length);
 }
 
-// "00" to "99": the digits of a number two at a time.
-constexpr char kPairs[] =
-    "0001020304050607080910111213141516171819202122232425262728293031323334353637383940414243444546474849"
-    "5051525354555657585960616263646566676869707172737475767778798081828384858687888990919293949596979899";
+// The eight decimal digits of `low` (below 100000000) as values, the first
+// in the lowest byte, leading zeros included: the halves, their hundreds and
+// their tens are split side by side in one word, without a loop.
+std::uint64_t EightDigits(std::uint32_t low) {
+  std::uint64_t lanes = low / 10000 | std::uint64_t{low % 10000} << 32;
+  // x * 10486 >> 20 is x / 100 below 10000, and x * 103 >> 10 is x / 10
+  // below 100; no lane reaches into the next.
+  const std::uint64_t hundreds = (lanes * 10486 >> 20) & 0x0000007F0000007Fu;
+  lanes = hundreds | (lanes - hundreds * 100) << 16;
+  const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000Fu;
+  return tens | (lanes - tens * 10) << 8;
+}
 
 }  // namespace
 
@@ -28,25 +37,20 @@ void WriteText(TextChannel& channel, std::string_view text, std::int16_t width) 
 void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
   if (INOUTRES != 0) return;
   // The magnitude in unsigned arithmetic, so the most negative value works.
-  std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                      : static_cast<std::uint32_t>(value);
-  Char digits[11];
-  int start = sizeof digits;
-  while (magnitude >= 100) {
-    const std::size_t pair = std::size_t{2} * (magnitude % 100);
-    magnitude /= 100;
-    digits[--start] = static_cast<Char>(kPairs[pair + 1]);
-    digits[--start] = static_cast<Char>(kPairs[pair]);
-  }
-  if (magnitude >= 10) {
-    const std::size_t pair = std::size_t{2} * magnitude;
-    digits[--start] = static_cast<Char>(kPairs[pair + 1]);
-    digits[--start] = static_cast<Char>(kPairs[pair]);
-  } else {
-    digits[--start] = static_cast<Char>('0' + magnitude);
-  }
-  if (value < 0) digits[--start] = '-';
-  PutPadded(channel, digits + start, static_cast<int>(sizeof digits) - start, width);
+  const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
+                                            : static_cast<std::uint32_t>(value);
+  // A sign, the two digits above 99999999 (at most 21), the eight below.
+  Char text[16];
+  const std::uint32_t top = magnitude / 100000000;
+  text[6] = static_cast<Char>('0' + top / 10);
+  text[7] = static_cast<Char>('0' + top % 10);
+  const std::uint64_t low = EightDigits(magnitude % 100000000);
+  const std::uint64_t characters = low + 0x3030303030303030u;
+  std::memcpy(text + 8, &characters, sizeof characters);
+  const int zeros = std::countr_zero(low) / 8;  // 8 when all are
+  int start = top >= 10 ? 6 : top != 0 ? 7 : 8 + (zeros < 7 ? zeros : 7);
+  if (value < 0) text[--start] = '-';
+  PutPadded(channel, text + start, static_cast<int>(sizeof text) - start, width);
 }
 
 void EndLine(TextChannel& channel) {

@@ -42,6 +42,27 @@ TEST_F(ChannelWrite, NumberIsDecimalPaddedToWidth) {
   }
 }
 
+// Every 16-bit value, and the 32-bit ones either side of each power of ten.
+TEST_F(ChannelWrite, NumberIsWhatTheLibraryWrites) {
+  std::vector<std::int32_t> values;
+  for (std::int32_t value = INT16_MIN; value <= INT16_MAX; ++value) values.push_back(value);
+  for (std::int64_t power = 10; power <= INT32_MAX; power *= 10) {
+    for (const std::int64_t near : {power - 1, power, power + 1}) {
+      values.push_back(static_cast<std::int32_t>(near));
+      values.push_back(static_cast<std::int32_t>(-near));
+    }
+  }
+  values.insert(values.end(), {INT32_MAX, INT32_MIN, 2100000000, -2099999999});
+  std::string expected;
+  for (const std::int32_t value : values) {
+    channel::WriteNumber(OUTPUT, value, 0);
+    channel::WriteText(OUTPUT, " ", 0);
+    expected += std::to_string(value) + " ";
+  }
+  channel::FlushOutput(OUTPUT);
+  EXPECT_EQ(expected, console().screen);
+}
+
 TEST_F(ChannelWrite, OutputReachesConsoleOnlyAtDrains) {
   channel::WriteText(OUTPUT, " x = ", 0);
   EXPECT_TRUE(console().writes.empty());
