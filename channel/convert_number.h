@@ -19,38 +19,85 @@ struct Conversion {
 /// significant hexadecimal digits read as a signed 32-bit value.
 Conversion ConvertNumber(const Char* text, int length);
 
-/// A decimal entry of one to seven digits after an optional sign, as most
-/// entries are, converted eight characters at a time.
-struct ShortDecimal {
+/// Entries of at most seven digits, decimal or hexadecimal, as nearly all
+/// are, are converted as one word of eight characters; the helpers work on
+/// such a word, its first character in the lowest byte.
+namespace short_entry {
+
+inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
+inline constexpr std::uint64_t kTops = 0x80 * kOnes;
+
+/// The top bit of each byte that is not a decimal digit. A carry or borrow
+/// only starts at such a byte and runs upwards, so the lowest flag is true.
+constexpr std::uint64_t NotDecimal(std::uint64_t word) {
+  return ((word - '0' * kOnes) | (word + (0x7F - '9') * kOnes) | word) & kTops;
+}
+
+/// The top bit of each byte below 128 that is at least `code`, byte by byte.
+constexpr std::uint64_t AtLeast(std::uint64_t low7, std::uint8_t code) {
+  return ((low7 | kTops) - code * kOnes) & kTops;
+}
+
+/// The top bit of each byte that is not a hexadecimal digit, exactly.
+constexpr std::uint64_t NotHexadecimal(std::uint64_t word) {
+  const std::uint64_t low7 = word & ~kTops;
+  const std::uint64_t digit = AtLeast(low7, '0') & ~AtLeast(low7, '9' + 1);
+  const std::uint64_t lower = low7 | 0x20 * kOnes;
+  const std::uint64_t letter = AtLeast(lower, 'a') & ~AtLeast(lower, 'f' + 1);
+  return ~((digit | letter) & ~word) & kTops;
+}
+
+/// The leading `count` (1 to 7) digits' values moved to the top, behind
+/// leading zeros, so that every count combines the same way.
+constexpr std::uint64_t AtTop(std::uint64_t values, int count) { return values << (8 * (8 - count)); }
+
+/// The value of the leading `count` decimal digits of `word`: combined in
+/// pairs, fours and the eight.
+constexpr std::uint32_t DecimalValue(std::uint64_t word, int count) {
+  std::uint64_t v = AtTop(word & 0x0F * kOnes, count);
+  v = v * 10 + (v >> 8);
+  return static_cast<std::uint32_t>(((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
+                                     ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32);
+}
+
+/// The value of the leading `count` hexadecimal digits of `word`.
+constexpr std::uint32_t HexadecimalValue(std::uint64_t word, int count) {
+  const std::uint64_t letters = (word & 0x40 * kOnes) >> 6;  // digits have bit 6 clear
+  std::uint64_t v = AtTop((word & 0x0F * kOnes) + letters * 9, count);
+  v = (v << 4) + (v >> 8);
+  return static_cast<std::uint32_t>(((v & 0x000000FF000000FFu) * ((1ull << 8) + (1ull << 56)) +
+                                     ((v >> 16) & 0x000000FF000000FFu) * (1 + (1ull << 48))) >> 32);
+}
+
+}  // namespace short_entry
+
+/// A short entry converted, or not.
+struct ShortEntry {
   int length;  // of the item; 0 when the item is of another kind
   std::int32_t value;
 };
 
-/// The short decimal entry at `item`, ended by a code of 32 or below before
-/// `end`. Reads eight characters after the sign, so it only looks when
+/// The entry at `item` when it is an optional sign, an optional "$" and one
+/// to seven digits of the base, ended by a code of 32 or below before `end`.
+/// Reads eight characters after the sign and "$", so it only looks when
 /// `readable` characters from `item` on may be read.
-inline ShortDecimal ConvertShortDecimal(const Char* item, const Char* end, int readable) {
+inline ShortEntry ConvertShortEntry(const Char* item, const Char* end, int readable) {
+  using namespace short_entry;
   if constexpr (std::endian::native != std::endian::little) return {0, 0};
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
   const int sign = item[0] == '-' || item[0] == '+' ? 1 : 0;
-  if (readable < sign + 8) return {0, 0};
+  const bool hexadecimal = item[sign] == '$';
+  const int prefix = sign + (hexadecimal ? 1 : 0);
+  if (readable < prefix + 8) return {0, 0};
   std::uint64_t word;
-  std::memcpy(&word, item + sign, sizeof word);
-  // The top bit of each byte that is not a digit; a carry or borrow only
-  // starts at such a byte and runs upwards, so the lowest flag is a true one.
-  const std::uint64_t flags = ((word - '0' * kOnes) | (word + (0x7F - '9') * kOnes) | word) & 0x80 * kOnes;
+  std::memcpy(&word, item + prefix, sizeof word);
+  const std::uint64_t flags = hexadecimal ? NotHexadecimal(word) : NotDecimal(word);
   if (flags == 0) return {0, 0};
   const int digits = std::countr_zero(flags) / 8;
-  const Char* const after = item + sign + digits;
+  const Char* const after = item + prefix + digits;
   if (digits == 0 || after >= end || *after > kBlank) return {0, 0};
-  // The digits moved to the top as values, behind leading zeros, then
-  // combined in pairs, fours and the eight.
-  std::uint64_t value = (word & 0x0F * kOnes) << (8 * (8 - digits));
-  value = value * 10 + (value >> 8);
-  value = ((value & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-           ((value >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32;
-  const auto magnitude = static_cast<std::int32_t>(value);
-  return {sign + digits, item[0] == '-' ? -magnitude : magnitude};
+  const auto magnitude =
+      static_cast<std::int32_t>(hexadecimal ? HexadecimalValue(word, digits) : DecimalValue(word, digits));
+  return {prefix + digits, item[0] == '-' ? -magnitude : magnitude};
 }
 
 }  // namespace channel

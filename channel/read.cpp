@@ -41,7 +41,7 @@ Conversion TakeItem(TextChannel& channel) {
 
 }  // namespace
 
-std::int32_t ReadNumber(TextChannel& channel) {
+std::int32_t ReadOtherNumber(TextChannel& channel) {
   if (INOUTRES != 0) return 0;
 
   Peeked next = Peek(channel);
@@ -51,13 +51,6 @@ std::int32_t ReadNumber(TextChannel& channel) {
   }
   if (next.code <= kBlank) return 0;  // no item: the end of input, or a code 26
 
-  const Char* const item = channel.buffer + channel.position;
-  const ShortDecimal short_decimal =
-      ConvertShortDecimal(item, channel.buffer + channel.end, kBufferSize - channel.position);
-  if (short_decimal.length != 0) {
-    channel.position = static_cast<std::uint16_t>(channel.position + short_decimal.length);
-    return short_decimal.value;
-  }
   const Conversion conversion = TakeItem(channel);
   if (!conversion.ok || conversion.leftover != 0) {
     INOUTRES = kInvalidNumber;

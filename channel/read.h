@@ -2,14 +2,30 @@
 
 #include <cstdint>
 
+#include "channel/convert_number.h"
 #include "channel/text_channel.h"
 
 namespace channel {
 
+/// ReadNumber's way from the channel's position on, whatever lies there.
+std::int32_t ReadOtherNumber(TextChannel& channel);
+
 /// Reads one whole-number item, passing over blanks, control codes and line
 /// ends before it. Yields 0 when there is no item; an item that is not an
 /// accepted entry records 106 in INOUTRES and yields 0.
-std::int32_t ReadNumber(TextChannel& channel);
+inline std::int32_t ReadNumber(TextChannel& channel) {
+  if (INOUTRES != 0) return 0;
+  // Most often the item is a short entry that begins a line yet to come.
+  if (channel.position >= channel.end) {
+    Refill(channel);
+    if (channel.position >= channel.end) return 0;  // the end of input: no item
+  }
+  const ShortEntry entry = ConvertShortEntry(channel.buffer + channel.position, channel.buffer + channel.end,
+                                             kBufferSize - channel.position);
+  if (entry.length == 0) return ReadOtherNumber(channel);
+  channel.position = static_cast<std::uint16_t>(channel.position + entry.length);
+  return entry.value;
+}
 
 /// Takes the next character as it is; 26 at end of input.
 Char ReadCharacter(TextChannel& channel);

@@ -1,6 +1,9 @@
+#include <algorithm>
 #include <cstdint>
+#include <random>
 #include <string>
 
+#include "channel/convert_number.h"
 #include "channel/read.h"
 #include "tests/channel_fixture.h"
 
@@ -39,6 +42,14 @@ const Entry kEntries[] = {
     {"5:", 0, 106},
     {"\xb5", 0, 106},
     {std::string(121, ' ') + "12345", 12345, 0},  // too near the buffer's end to read a word
+    {"$abcdef0", 0xABCDEF0, 0},
+    {"-$7fFf", -32767, 0},
+    {"$1g", 0, 106},
+    {"$@", 0, 106},  // the codes either side of the letters and digits
+    {"$`", 0, 106},
+    {"$G", 0, 106},
+    {"$:", 0, 106},
+    {"$\xc1", 0, 106},
     {"$ff", 255, 0},
     {"$FF", 255, 0},
     {"$7FFF", 32767, 0},
@@ -85,6 +96,33 @@ TEST_P(EntrySyntax, ReadNumberYieldsValueOrError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, EntrySyntax, ::testing::ValuesIn(kEntries));
+
+// Every item of up to four characters, and random longer ones, from codes
+// at and either side of each boundary of the entry syntax: where the word
+// conversion takes an item, the character by character one gives the same.
+TEST(ShortEntry, TakesWhatTheLongWayTakesAlike) {
+  const std::string codes = "09/:$+-aAfFgG@`\xc1\xe6 ";
+  std::mt19937 random(16);
+  int taken = 0;
+  for (int n = 0; n < 300000; ++n) {
+    std::string item;
+    int length = n < 20 * 20 * 20 * 20 ? 1 + n % 4 : 5 + static_cast<int>(random() % 6);
+    for (int i = 0, k = n; i < length; ++i, k /= static_cast<int>(codes.size())) {
+      item += codes[n < 160000 ? static_cast<std::size_t>(k) % codes.size() : random() % codes.size()];
+    }
+    channel::Char line[16] = {};
+    std::copy(item.begin(), item.end(), line);
+    line[item.size()] = '\r';
+    const channel::ShortEntry entry = channel::ConvertShortEntry(line, line + item.size() + 2, sizeof line);
+    if (entry.length == 0) continue;
+    ++taken;
+    ASSERT_LE(line[entry.length], ' ') << item;
+    const channel::Conversion long_way = channel::ConvertNumber(line, entry.length);
+    ASSERT_TRUE(long_way.ok && long_way.leftover == 0) << item;
+    ASSERT_EQ(long_way.value, entry.value) << item;
+  }
+  EXPECT_GT(taken, 5000);
+}
 
 }  // namespace
 }  // namespace calc16_test
