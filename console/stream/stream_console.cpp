@@ -49,22 +49,33 @@ int StreamConsole::ReadOtherLine(Char* buffer, int size) {
 }
 
 // Most typed lines are short, clean and ended by LF, and their echo goes
-// out as it is: such a line and its echo are moved as two words, the line
-// end with them. -1 when the line is not of that kind.
+// out as it is: such a line is moved as one block of 16 characters. It is
+// handed over with CR LF put in place of the LF before the block is stored,
+// so that the reader of the line loads from that one store rather than
+// waiting for two to land. -1 when the line is not of that kind.
 int StreamConsole::TakeShortLine(Char* buffer, int size) {
-  constexpr int kShort = 16;
+  using Block = Char __attribute__((vector_size(16)));
+  constexpr int kShort = sizeof(Block);
   const int position = input_pos_;
-  if (drop_line_feed_ || terminal_echoes_ || to_terminal_ || size < kShort + 2 ||
+  if (drop_line_feed_ || terminal_echoes_ || to_terminal_ || size < kShort ||
       position > kBlockSize - kShort || output_size_ > kBlockSize - kShort) {
     return -1;
   }
-  const int length = CopyCleanRun(buffer, input_ + position, kShort);
-  if (length == kShort || position + length >= input_end_ || buffer[length] != kLineFeed) return -1;
-  CopyChars(output_ + output_size_, buffer, kShort);
+  const Char* const line = input_ + position;
+  const int length = CleanRun(line, kShort);
+  if (length > kShort - 2 || position + length >= input_end_ || line[length] != kLineFeed) return -1;
+  Block block;
+  std::memcpy(&block, line, sizeof block);
+  std::memcpy(output_ + output_size_, &block, sizeof block);
   output_size_ += length + 1;
   at_line_start_ = true;
   input_pos_ = position + length + 1;
-  return LineEditor::HandOver(buffer, length);
+  constexpr Block kPlaces = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+  const auto at_end = reinterpret_cast<Block>(kPlaces == static_cast<Char>(length));
+  const auto after_end = reinterpret_cast<Block>(kPlaces == static_cast<Char>(length + 1));
+  block = (block & ~(at_end | after_end)) | (at_end & kCarriageReturn) | (after_end & kLineFeed);
+  std::memcpy(buffer, &block, sizeof block);
+  return length + 2;
 }
 
 // A line to edit, one that runs past the block read, or the end of input.
