@@ -97,7 +97,9 @@ inline ShortEntry ConvertShortEntry(const Char* item, const Char* end, int reada
   if (digits == 0 || after >= end || *after > kBlank) return {0, 0};
   const auto magnitude =
       static_cast<std::int32_t>(hexadecimal ? HexadecimalValue(word, digits) : DecimalValue(word, digits));
-  return {prefix + digits, item[0] == '-' ? -magnitude : magnitude};
+  // The sign applied without a branch: it is as likely one way as the other.
+  const std::int32_t negative = item[0] == '-' ? 1 : 0;
+  return {prefix + digits, (magnitude ^ -negative) + negative};
 }
 
 }  // namespace channel

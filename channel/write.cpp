@@ -49,7 +49,10 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
   std::memcpy(text + 8, &characters, sizeof characters);
   const int zeros = std::countr_zero(low) / 8;  // 8 when all are
   int start = top >= 10 ? 6 : top != 0 ? 7 : 8 + (zeros < 7 ? zeros : 7);
-  if (value < 0) text[--start] = '-';
+  // The sign is put in place always and counted only for a negative value:
+  // a branch on it would be guessed wrong half the time.
+  text[start - 1] = '-';
+  start -= value < 0 ? 1 : 0;
   PutPadded(channel, text + start, static_cast<int>(sizeof text) - start, width);
 }
 
