@@ -68,7 +68,6 @@ int StreamConsole::TakeShortLine(Char* buffer, int size) {
   std::memcpy(&block, line, sizeof block);
   std::memcpy(output_ + output_size_, &block, sizeof block);
   output_size_ += length + 1;
-  at_line_start_ = true;
   input_pos_ = position + length + 1;
   constexpr Block kPlaces = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
   const auto at_end = reinterpret_cast<Block>(kPlaces == static_cast<Char>(length));
@@ -135,13 +134,11 @@ void StreamConsole::WriteBuf(const Char* chars, int count) {
     const int clean = CopyCleanRun(to, chars, count);
     if (clean == count) {
       output_size_ += count;
-      at_line_start_ = at_line_start_ && count == 0;
       return;
     }
     if (clean == count - 2 && chars[clean] == kCarriageReturn && chars[clean + 1] == kLineFeed) {
       to[clean] = kLineFeed;
       output_size_ += clean + 1;
-      at_line_start_ = true;
       return;
     }
   }
@@ -201,6 +198,7 @@ bool StreamConsole::FillInput() {
 
 bool StreamConsole::FlushOutput() {
   if (output_failed_) return false;
+  if (output_size_ != 0) flushed_line_end_ = output_[output_size_ - 1] == kLineFeed;
   const bool ok = WriteAll(STDOUT_FILENO, output_, output_size_);
   output_size_ = 0;
   output_failed_ = !ok;
@@ -229,21 +227,22 @@ void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
     chars += room;
     count -= room;
   }
-  at_line_start_ = false;  // none of these is a line end
 }
 
 void StreamConsole::Emit(Char byte) {
   if (output_size_ == kBlockSize && !FlushOutput()) Gone();
   output_[output_size_++] = byte;
-  at_line_start_ = byte == kLineFeed;
+}
+
+bool StreamConsole::AtLineStart() const {
+  return output_size_ == 0 ? flushed_line_end_ : output_[output_size_ - 1] == kLineFeed;
 }
 
 // So that whatever follows, the shell's prompt among it, starts a line.
 void StreamConsole::EndTranscriptLine() {
-  if (at_line_start_ || output_failed_) return;
+  if (AtLineStart() || output_failed_) return;
   if (output_size_ == kBlockSize) FlushOutput();
   output_[output_size_++] = kLineFeed;
-  at_line_start_ = true;
 }
 
 void StreamConsole::Gone() {

@@ -42,13 +42,15 @@ class StreamConsole final : public Console {
     if (!to_terminal_ && count <= kBlockSize - output_size_) {
       CopyChars(output_ + output_size_, chars, count);
       output_size_ += count;
-      at_line_start_ = at_line_start_ && count == 0;
       return;
     }
     ShowBlockSlowly(chars, count);
   }
   void ShowBlockSlowly(const Char* chars, int count);
   void Emit(Char byte);
+  // Whether the transcript so far ends a line: a line end shown last, or
+  // nothing shown yet.
+  bool AtLineStart() const;
   void EndTranscriptLine();
   [[noreturn]] void Gone();
 
@@ -61,7 +63,7 @@ class StreamConsole final : public Console {
   Char output_[kBlockSize];
   int output_size_ = 0;
   bool output_failed_ = false;
-  bool at_line_start_ = true;
+  bool flushed_line_end_ = true;  // what went out last ended a line, or nothing did
   // A terminal as standard output sees characters, never control codes.
   bool to_terminal_ = false;
   bool utf8_ = false;
