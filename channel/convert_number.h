@@ -79,15 +79,15 @@ struct ShortEntry {
 
 /// The entry at `item` when it is an optional sign, an optional "$" and one
 /// to seven digits of the base, ended by a code of 32 or below before `end`.
-/// Reads eight characters after the sign and "$", so it only looks when
-/// `readable` characters from `item` on may be read.
+/// Reads up to ten characters from `item` on, so it only looks when
+/// `readable` characters may be read there.
 inline ShortEntry ConvertShortEntry(const Char* item, const Char* end, int readable) {
   using namespace short_entry;
   if constexpr (std::endian::native != std::endian::little) return {0, 0};
+  if (readable < 10) return {0, 0};  // a sign, "$" and the word
   const int sign = item[0] == '-' || item[0] == '+' ? 1 : 0;
   const bool hexadecimal = item[sign] == '$';
   const int prefix = sign + (hexadecimal ? 1 : 0);
-  if (readable < prefix + 8) return {0, 0};
   std::uint64_t word;
   std::memcpy(&word, item + prefix, sizeof word);
   const std::uint64_t flags = hexadecimal ? NotHexadecimal(word) : NotDecimal(word);

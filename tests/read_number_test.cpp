@@ -41,7 +41,10 @@ const Entry kEntries[] = {
     {"5/", 0, 106},  // the codes either side of the digits
     {"5:", 0, 106},
     {"\xb5", 0, 106},
-    {std::string(121, ' ') + "12345", 12345, 0},  // too near the buffer's end to read a word
+    // Near the buffer's end the word is read only where it lies whole.
+    {std::string(121, ' ') + "12345", 12345, 0},
+    {std::string(118, ' ') + "-$7FFF", -32767, 0},
+    {std::string(119, ' ') + "-$7FF", -2047, 0},
     {"$abcdef0", 0xABCDEF0, 0},
     {"-$7fFf", -32767, 0},
     {"$1g", 0, 106},
