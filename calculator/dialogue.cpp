@@ -1,7 +1,5 @@
 #include "calculator/dialogue.h"
 
-#include <array>
-
 #include "calculator/check_sites.h"
 #include "channel/read.h"
 #include "channel/write.h"
@@ -38,28 +36,22 @@ std::int16_t EnterNumber(const char* prompt, runtime::Place prompt_site,
   return static_cast<std::int16_t>(value);
 }
 
-// Where Compute finds each operation's result: 0 for a character that
-// names none.
-constexpr std::array<std::uint8_t, 256> kResultOf = [] {
-  std::array<std::uint8_t, 256> result_of{};
-  result_of['+'] = 1;
-  result_of['-'] = 2;
-  result_of['*'] = 3;
-  result_of['/'] = 4;
-  result_of['S'] = result_of['s'] = 5;
-  return result_of;
-}();
-
 }  // namespace
 
 std::int16_t Compute(std::uint8_t op, std::int16_t x, std::int16_t y, std::int16_t z) {
-  // Checked before dividing: the processor's divide fault is never met.
-  if (op == '/' && y == 0) runtime::StopProgram(runtime::kDivisionByZero, site::kDivide);
-  // Every result is worked out and the operation's is taken: operations
-  // come in no order that a branch could learn. The 32-bit quotient of
-  // -32768 / -1 is 32768, which wraps like a product.
-  const std::int32_t results[] = {0, x + y, x - y, x * y, x / (y != 0 ? y : 1), z};
-  return Wrap(results[kResultOf[op]]);
+  switch (op) {
+    case '+': return Wrap(x + y);
+    case '-': return Wrap(x - y);
+    case '*': return Wrap(x * y);
+    case '/':
+      // Checked before dividing: the processor's divide fault is never met.
+      // The 32-bit quotient of -32768 / -1 is 32768, which wraps like a product.
+      if (y == 0) runtime::StopProgram(runtime::kDivisionByZero, site::kDivide);
+      return Wrap(x / y);
+    case 'S':
+    case 's': return z;
+    default: return 0;
+  }
 }
 
 void RunDialogue() {
