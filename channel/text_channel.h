@@ -1,6 +1,8 @@
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 
 #include "console/byte_runs.h"
 #include "console/console.h"
@@ -83,6 +85,21 @@ inline void PutText(TextChannel& channel, const Char* text, int length) {
   }
   console::CopyChars(channel.buffer + position, text, length);
   channel.position = static_cast<std::uint16_t>(position + length);
+}
+
+/// Stores the `length` (at most 8) characters of `word`, the first in its
+/// lowest byte: as one store of the word where the buffer has room past
+/// them, so that the drain that reads them next finds them in one store.
+inline void PutWord(TextChannel& channel, std::uint64_t word, int length) {
+  const int position = channel.position;
+  if (std::endian::native == std::endian::little && position + 8 < kBufferSize) [[likely]] {
+    std::memcpy(channel.buffer + position, &word, sizeof word);
+    channel.position = static_cast<std::uint16_t>(position + length);
+    return;
+  }
+  Char text[8];
+  for (int i = 0; i < length; ++i) text[i] = static_cast<Char>(word >> (8 * i));
+  PutText(channel, text, length);
 }
 
 }  // namespace channel

@@ -36,23 +36,32 @@ void WriteText(TextChannel& channel, std::string_view text, std::int16_t width) 
 
 void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
   if (INOUTRES != 0) return;
+  constexpr std::uint64_t kZeros = 0x3030303030303030u;
   // The magnitude in unsigned arithmetic, so the most negative value works.
   const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                             : static_cast<std::uint32_t>(value);
-  // A sign, the two digits above 99999999 (at most 21), the eight below.
+  const std::uint32_t top = magnitude / 100000000;  // at most 21
+  const std::uint64_t low = EightDigits(magnitude % 100000000);
+  const int zeros = std::countr_zero(low) / 8;  // 8 when all are
+  const int negative = value < 0 ? 1 : 0;
+  if (top == 0 && zeros != 0) {
+    // Up to seven digits and the sign: one word.
+    const int shown = zeros < 7 ? 8 - zeros : 1;
+    const std::uint64_t digits = (low + kZeros) >> (8 * (8 - shown));
+    const int length = shown + negative;
+    const std::uint64_t word = negative != 0 ? digits << 8 | '-' : digits;
+    for (int blanks = width - length; blanks > 0; --blanks) Put(channel, kBlank);
+    PutWord(channel, word, length);
+    return;
+  }
+  // A sign, the two digits above the eight, and the eight.
   Char text[16];
-  const std::uint32_t top = magnitude / 100000000;
   text[6] = static_cast<Char>('0' + top / 10);
   text[7] = static_cast<Char>('0' + top % 10);
-  const std::uint64_t low = EightDigits(magnitude % 100000000);
-  const std::uint64_t characters = low + 0x3030303030303030u;
-  std::memcpy(text + 8, &characters, sizeof characters);
-  const int zeros = std::countr_zero(low) / 8;  // 8 when all are
-  int start = top >= 10 ? 6 : top != 0 ? 7 : 8 + (zeros < 7 ? zeros : 7);
-  // The sign is put in place always and counted only for a negative value:
-  // a branch on it would be guessed wrong half the time.
+  for (int i = 0; i < 8; ++i) text[8 + i] = static_cast<Char>((low + kZeros) >> (8 * i));
+  int start = top >= 10 ? 6 : top != 0 ? 7 : 8 + zeros;
   text[start - 1] = '-';
-  start -= value < 0 ? 1 : 0;
+  start -= negative;
   PutPadded(channel, text + start, static_cast<int>(sizeof text) - start, width);
 }
 
