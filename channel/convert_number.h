@@ -77,29 +77,34 @@ struct ShortEntry {
   std::int32_t value;
 };
 
-/// The entry at `item` when it is an optional sign, an optional "$" and one
-/// to seven digits of the base, ended by a code of 32 or below before `end`.
-/// Reads up to ten characters from `item` on, so it only looks when
-/// `readable` characters may be read there.
+/// The entry at `item` when it is an optional sign, an optional "$" and
+/// digits of the base, seven characters at most, ended by a code of 32 or
+/// below before `end`. Reads the eight characters from `item` on, so it
+/// only looks when `readable` characters may be read there.
 inline ShortEntry ConvertShortEntry(const Char* item, const Char* end, int readable) {
   using namespace short_entry;
   if constexpr (std::endian::native != std::endian::little) return {0, 0};
-  if (readable < 10) return {0, 0};  // a sign, "$" and the word
-  const int sign = item[0] == '-' || item[0] == '+' ? 1 : 0;
-  const bool hexadecimal = item[sign] == '$';
-  const int prefix = sign + (hexadecimal ? 1 : 0);
+  if (readable < 8) return {0, 0};
   std::uint64_t word;
-  std::memcpy(&word, item + prefix, sizeof word);
-  const std::uint64_t flags = hexadecimal ? NotHexadecimal(word) : NotDecimal(word);
+  std::memcpy(&word, item, sizeof word);
+  const auto first = static_cast<Char>(word);
+  const int sign = first == '-' || first == '+' ? 1 : 0;
+  const bool hexadecimal = static_cast<Char>(word >> (8 * sign)) == '$';
+  const int prefix = sign + (hexadecimal ? 1 : 0);
+  // The sign and "$" are read as leading zeros.
+  const std::uint64_t prefix_bytes = (std::uint64_t{1} << (8 * prefix)) - 1;
+  const std::uint64_t digits = (word & ~prefix_bytes) | ('0' * kOnes & prefix_bytes);
+  const std::uint64_t flags = hexadecimal ? NotHexadecimal(digits) : NotDecimal(digits);
   if (flags == 0) return {0, 0};
-  const int digits = std::countr_zero(flags) / 8;
-  const Char* const after = item + prefix + digits;
-  if (digits == 0 || after >= end || *after > kBlank) return {0, 0};
+  const int length = std::countr_zero(flags) / 8;
+  if (length == prefix || item + length >= end || static_cast<Char>(word >> (8 * length)) > kBlank) {
+    return {0, 0};
+  }
   const auto magnitude =
-      static_cast<std::int32_t>(hexadecimal ? HexadecimalValue(word, digits) : DecimalValue(word, digits));
+      static_cast<std::int32_t>(hexadecimal ? HexadecimalValue(digits, length) : DecimalValue(digits, length));
   // The sign applied without a branch: it is as likely one way as the other.
-  const std::int32_t negative = item[0] == '-' ? 1 : 0;
-  return {prefix + digits, (magnitude ^ -negative) + negative};
+  const std::int32_t negative = first == '-' ? 1 : 0;
+  return {length, (magnitude ^ -negative) + negative};
 }
 
 }  // namespace channel

@@ -49,13 +49,14 @@ int StreamConsole::ReadOtherLine(Char* buffer, int size) {
 }
 
 // Most typed lines are short, clean and ended by LF, and their echo goes
-// out as it is: such a line is moved as one block of 16 characters. It is
-// handed over with CR LF put in place of the LF before the block is stored,
-// so that the reader of the line loads from that one store rather than
-// waiting for two to land. -1 when the line is not of that kind.
+// out as it is: such a line is moved as two words. It is handed over with
+// CR LF put in place of the LF before the words are stored, so that the
+// reader of the line's first word loads it from one store rather than
+// waiting for several to land. -1 when the line is not of that kind.
 int StreamConsole::TakeShortLine(Char* buffer, int size) {
-  using Block = Char __attribute__((vector_size(16)));
-  constexpr int kShort = sizeof(Block);
+  if constexpr (std::endian::native != std::endian::little) return -1;
+  using Word = std::uint64_t;
+  constexpr int kShort = 2 * sizeof(Word);
   const int position = input_pos_;
   if (drop_line_feed_ || terminal_echoes_ || to_terminal_ || size < kShort ||
       position > kBlockSize - kShort || output_size_ > kBlockSize - kShort) {
@@ -64,16 +65,25 @@ int StreamConsole::TakeShortLine(Char* buffer, int size) {
   const Char* const line = input_ + position;
   const int length = CleanRun(line, kShort);
   if (length > kShort - 2 || position + length >= input_end_ || line[length] != kLineFeed) return -1;
-  Block block;
-  std::memcpy(&block, line, sizeof block);
-  std::memcpy(output_ + output_size_, &block, sizeof block);
+  Word first, second;
+  std::memcpy(&first, line, sizeof first);
+  std::memcpy(&second, line + sizeof first, sizeof second);
+  std::memcpy(output_ + output_size_, &first, sizeof first);
+  std::memcpy(output_ + output_size_ + sizeof first, &second, sizeof second);
   output_size_ += length + 1;
   input_pos_ = position + length + 1;
-  constexpr Block kPlaces = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  const auto at_end = reinterpret_cast<Block>(kPlaces == static_cast<Char>(length));
-  const auto after_end = reinterpret_cast<Block>(kPlaces == static_cast<Char>(length + 1));
-  block = (block & ~(at_end | after_end)) | (at_end & kCarriageReturn) | (after_end & kLineFeed);
-  std::memcpy(buffer, &block, sizeof block);
+  // CR LF where the LF was; what follows them is not part of the line.
+  constexpr Word kLineEnd = kCarriageReturn | kLineFeed << 8;
+  if (length < 7) {
+    first = (first & ((Word{1} << 8 * length) - 1)) | kLineEnd << 8 * length;
+  } else if (length == 7) {
+    first = (first & ~(Word{0xFF} << 56)) | Word{kCarriageReturn} << 56;
+    second = kLineFeed;
+  } else {
+    second = (second & ((Word{1} << 8 * (length - 8)) - 1)) | kLineEnd << 8 * (length - 8);
+  }
+  std::memcpy(buffer, &first, sizeof first);
+  std::memcpy(buffer + sizeof first, &second, sizeof second);
   return length + 2;
 }
 
