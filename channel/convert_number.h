@@ -91,17 +91,15 @@ inline ShortEntry ConvertShortEntry(const Char* item, const Char* end, int reada
   const int sign = first == '-' || first == '+' ? 1 : 0;
   const bool hexadecimal = static_cast<Char>(word >> (8 * sign)) == '$';
   const int prefix = sign + (hexadecimal ? 1 : 0);
-  // The sign and "$" are read as leading zeros.
-  const std::uint64_t prefix_bytes = (std::uint64_t{1} << (8 * prefix)) - 1;
-  const std::uint64_t digits = (word & ~prefix_bytes) | ('0' * kOnes & prefix_bytes);
-  const std::uint64_t flags = hexadecimal ? NotHexadecimal(digits) : NotDecimal(digits);
-  if (flags == 0) return {0, 0};
-  const int length = std::countr_zero(flags) / 8;
-  if (length == prefix || item + length >= end || static_cast<Char>(word >> (8 * length)) > kBlank) {
+  // The digits, zeros shifted in behind the word; the item must end in it.
+  const std::uint64_t digits = word >> (8 * prefix);
+  const int count = std::countr_zero(hexadecimal ? NotHexadecimal(digits) : NotDecimal(digits)) / 8;
+  const int length = prefix + count;
+  if (count == 0 || length >= 8 || item + length >= end || static_cast<Char>(word >> (8 * length)) > kBlank) {
     return {0, 0};
   }
   const auto magnitude =
-      static_cast<std::int32_t>(hexadecimal ? HexadecimalValue(digits, length) : DecimalValue(digits, length));
+      static_cast<std::int32_t>(hexadecimal ? HexadecimalValue(digits, count) : DecimalValue(digits, count));
   // The sign applied without a branch: it is as likely one way as the other.
   const std::int32_t negative = first == '-' ? 1 : 0;
   return {length, (magnitude ^ -negative) + negative};
