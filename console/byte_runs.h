@@ -44,7 +44,7 @@ inline int CleanRun(const Char* chars, int count) {
       // The texts, results and typed lines that most drains and lines are.
       if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
       if ((at = FirstBelowBlank<Word>(chars + 8)) >= 0) return 8 + at;
-      if ((at = FirstBelowBlank<Word>(chars + count - 16)) >= 0) return count - 16 + at;
+      if (count > 24 && (at = FirstBelowBlank<Word>(chars + 16)) >= 0) return 16 + at;
     }
     if (count >= 8) {
       if (count < 16 && (at = FirstBelowBlank<Word>(chars)) >= 0) return at;
