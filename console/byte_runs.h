@@ -34,20 +34,20 @@ int FirstBelowBlank(const Char* at) {
 inline int CleanRun(const Char* chars, int count) {
   if constexpr (std::endian::native == std::endian::little) {
     using Word = std::uint64_t;
-    if (count > 32) {
-      for (int run = 0; run + 8 <= count; run += 8) {
-        if (const int at = FirstBelowBlank<Word>(chars + run); at >= 0) return run + at;
-      }
-    }
     int at;
-    if (count >= 16) {
-      // The texts, results and typed lines that most drains and lines are.
+    if (count > 32) {
+      for (int run = 0; run + 8 < count; run += 8) {
+        if ((at = FirstBelowBlank<Word>(chars + run)) >= 0) return run + at;
+      }
+    } else if (count >= 16) {
+      // Most drains and lines: the words before the last one, unrolled.
       if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
       if ((at = FirstBelowBlank<Word>(chars + 8)) >= 0) return 8 + at;
       if (count > 24 && (at = FirstBelowBlank<Word>(chars + 16)) >= 0) return 16 + at;
+    } else if (count >= 8) {
+      if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
     }
     if (count >= 8) {
-      if (count < 16 && (at = FirstBelowBlank<Word>(chars)) >= 0) return at;
       at = FirstBelowBlank<Word>(chars + count - 8);
       return at < 0 ? count : count - 8 + at;
     }
