@@ -1,7 +1,6 @@
 #include "channel/write.h"
 
 #include <bit>
-#include <cstring>
 
 namespace channel {
 
