@@ -54,19 +54,21 @@ class StreamConsole final : public Console {
   void EndTranscriptLine();
   [[noreturn]] void Gone();
 
-  Char input_[kBlockSize];
   int input_pos_ = 0;
   int input_end_ = 0;
   bool drop_line_feed_ = false;  // the last line ended with CR
   bool terminal_echoes_ = false;
 
-  Char output_[kBlockSize];
   int output_size_ = 0;
   bool output_failed_ = false;
   bool flushed_line_end_ = true;  // what went out last ended a line, or nothing did
   // A terminal as standard output sees characters, never control codes.
   bool to_terminal_ = false;
   bool utf8_ = false;
+
+  // The blocks last, so that the fields above share a page.
+  Char input_[kBlockSize];
+  Char output_[kBlockSize];
 };
 
 }  // namespace console
