@@ -16,10 +16,7 @@ std::int32_t ReadOtherNumber(TextChannel& channel);
 inline std::int32_t ReadNumber(TextChannel& channel) {
   if (INOUTRES != 0) return 0;
   // Most often the item is a short entry that begins a line yet to come.
-  if (channel.position >= channel.end) {
-    Refill(channel);
-    if (channel.position >= channel.end) return 0;  // the end of input: no item
-  }
+  if (Peek(channel).end_of_input) return 0;  // no item
   const ShortEntry entry = ConvertShortEntry(channel.buffer + channel.position, channel.buffer + channel.end,
                                              kBufferSize - channel.position);
   if (entry.length == 0) return ReadOtherNumber(channel);

@@ -62,6 +62,10 @@ inline int CleanRun(const Char* chars, int count) {
   return run;
 }
 
+/// Runs this short are copied as a few moves rather than a call: a prompt,
+/// a result line and a typed line all fit.
+inline constexpr int kShortRun = 32;
+
 /// Copies `count` characters, `kSize` to twice that many, as a head and a
 /// tail that may overlap.
 template <std::size_t kSize>
@@ -77,7 +81,7 @@ void CopyHeadAndTail(Char* to, const Char* from, int count) {
 /// Copies `count` characters; the short copies most lines and texts make
 /// are a few moves rather than a call.
 inline void CopyChars(Char* to, const Char* from, int count) {
-  if (count > 32) {
+  if (count > kShortRun) {
     std::memcpy(to, from, static_cast<std::size_t>(count));
   } else if (count >= 16) {
     CopyHeadAndTail<16>(to, from, count);
@@ -90,12 +94,7 @@ inline void CopyChars(Char* to, const Char* from, int count) {
   }
 }
 
-/// The most characters CopyCleanRun takes: a prompt, a result line, a typed
-/// line all fit, and they are moved as a few words without a call.
-inline constexpr int kShortRun = 32;
-
-/// Copies `count` (at most kShortRun) characters and tells how many of them
-/// lead clean.
+/// Copies `count` characters and tells how many of them lead clean.
 inline int CopyCleanRun(Char* to, const Char* from, int count) {
   CopyChars(to, from, count);
   return CleanRun(from, count);

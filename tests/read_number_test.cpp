@@ -100,18 +100,20 @@ TEST_P(EntrySyntax, ReadNumberYieldsValueOrError) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, EntrySyntax, ::testing::ValuesIn(kEntries));
 
-// Every item of up to four characters, and random longer ones, from codes
-// at and either side of each boundary of the entry syntax: where the word
-// conversion takes an item, the character by character one gives the same.
+// Items of one to four characters spelt from the digits of a counter, and
+// random longer ones, from codes at and either side of each boundary of the
+// entry syntax: where the word conversion takes an item, the character by
+// character one gives the same.
 TEST(ShortEntry, TakesWhatTheLongWayTakesAlike) {
   const std::string codes = "09/:$+-aAfFgG@`\xc1\xe6 ";
+  constexpr int kCounted = 160000;
   std::mt19937 random(16);
   int taken = 0;
   for (int n = 0; n < 300000; ++n) {
     std::string item;
-    int length = n < 20 * 20 * 20 * 20 ? 1 + n % 4 : 5 + static_cast<int>(random() % 6);
+    const int length = n < kCounted ? 1 + n % 4 : 5 + static_cast<int>(random() % 6);
     for (int i = 0, k = n; i < length; ++i, k /= static_cast<int>(codes.size())) {
-      item += codes[n < 160000 ? static_cast<std::size_t>(k) % codes.size() : random() % codes.size()];
+      item += codes[n < kCounted ? static_cast<std::size_t>(k) % codes.size() : random() % codes.size()];
     }
     channel::Char line[16] = {};
     std::copy(item.begin(), item.end(), line);
