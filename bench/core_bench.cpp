@@ -35,7 +35,7 @@ class LoopingConsole final : public console::Console {
     benchmark::DoNotOptimize(chars);
     benchmark::DoNotOptimize(count);
   }
-  void ProcessEvents() override {}
+  void HandleEvents() override {}
   void RunInactive() override {}
   void ShowErrorBox(const char*) override {}
   [[noreturn]] void EndProcess(int) override { throw Done{}; }

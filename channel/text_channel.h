@@ -15,7 +15,7 @@ using console::kBlank;
 using console::kCarriageReturn;
 using console::kLineFeed;
 
-inline constexpr std::uint16_t kBufferSize = 128;
+inline constexpr std::uint16_t kBufferSize = console::kChannelBufferSize;
 
 /// The code ReadNumber records for an entry that is not a number.
 inline constexpr std::uint16_t kInvalidNumber = 106;

@@ -94,10 +94,4 @@ inline void CopyChars(Char* to, const Char* from, int count) {
   }
 }
 
-/// Copies `count` characters and tells how many of them lead clean.
-inline int CopyCleanRun(Char* to, const Char* from, int count) {
-  CopyChars(to, from, count);
-  return CleanRun(from, count);
-}
-
 }  // namespace console

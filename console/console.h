@@ -1,11 +1,16 @@
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 
 namespace console {
 
 /// A character of the system character set, as the channels hold it.
 using Char = std::uint8_t;
+
+/// The size of a text channel's buffer: READBUF fills one, WRITEBUF shows
+/// from the start of one.
+inline constexpr int kChannelBufferSize = 128;
 
 /// Everything the calculator needs of its platform. The core talks to the
 /// console only through this interface and never learns which console it is.
@@ -19,12 +24,16 @@ class Console {
   /// line end included. May stop the program (break keys, closing).
   virtual int ReadBuf(Char* buffer, int size) = 0;
 
-  /// WRITEBUF: show `count` characters at the console's cursor.
+  /// WRITEBUF: show the first `count` characters of `chars`, a channel's
+  /// buffer of kChannelBufferSize, at the console's cursor.
   virtual void WriteBuf(const Char* chars, int count) = 0;
 
   /// Process pending window events after a drain that showed characters.
-  /// May stop the program (break keys, closing).
-  virtual void ProcessEvents() = 0;
+  /// May stop the program (break keys, closing). A console whose events
+  /// all come as signals costs nothing here while none has come.
+  void ProcessEvents() {
+    if (events_flag_ == nullptr || *events_flag_ != 0) HandleEvents();
+  }
 
   /// The console's exit procedure after an orderly end or a break: show
   /// itself inactive and wait until the user closes it. Returns at once when
@@ -39,6 +48,16 @@ class Console {
 
  protected:
   ~Console() = default;
+
+  /// The console's event processing.
+  virtual void HandleEvents() = 0;
+
+  /// For a console whose events all come as signals: the flag their
+  /// handlers set, so that HandleEvents runs only once it is set.
+  void TakeEventsFrom(const volatile std::sig_atomic_t& flag) { events_flag_ = &flag; }
+
+ private:
+  const volatile std::sig_atomic_t* events_flag_ = nullptr;
 };
 
 }  // namespace console

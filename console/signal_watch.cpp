@@ -18,6 +18,7 @@ volatile std::sig_atomic_t close_requested = 0;
 volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t suspend_requested = 0;
 volatile std::sig_atomic_t continued = 0;
+volatile std::sig_atomic_t any_came = 0;
 int wake_pipe[2] = {-1, -1};
 
 // Only async-signal-safe work: a flag and one byte into a non-blocking pipe.
@@ -29,6 +30,7 @@ extern "C" void OnSignal(int signal_number) {
     case SIGCONT: continued = 1; break;
     default: close_requested = 1; break;
   }
+  any_came = 1;
   const char byte = 1;
   [[maybe_unused]] const ssize_t ignored = write(wake_pipe[1], &byte, 1);
   errno = saved_errno;
@@ -64,6 +66,8 @@ bool WatchSignals() {
 }
 
 bool WatchJobControl() { return Watch({SIGTSTP, SIGCONT}); }
+
+const volatile std::sig_atomic_t& AnySignalCame() { return any_came; }
 
 bool CloseRequested() { return close_requested != 0; }
 bool Interrupted() { return interrupted != 0; }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <csignal>
+
 namespace console {
 
 /// Turns SIGINT, SIGHUP, SIGTERM and SIGQUIT into flags and a wake-up of
@@ -10,6 +12,10 @@ bool WatchSignals();
 /// Also turns SIGTSTP and SIGCONT into flags, for a console that must give
 /// the terminal back before it stops and take it again when continued.
 bool WatchJobControl();
+
+/// Set by the first watched signal and never cleared: a console whose
+/// events are only signals has none to process until it is set.
+const volatile std::sig_atomic_t& AnySignalCame();
 
 /// SIGHUP, SIGTERM or SIGQUIT came: the console is to close. It stays set.
 bool CloseRequested();

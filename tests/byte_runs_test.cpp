@@ -11,7 +11,7 @@ using console::Char;
 
 // Every length up to past the word paths, with no control code or one at
 // each place, among bytes from 128 up, which are clean.
-TEST(ByteRuns, CleanRunAndItsCopyFindTheFirstControlCode) {
+TEST(ByteRuns, CleanRunFindsTheFirstControlCodeAndCopiesStayInPlace) {
   for (int count = 0; count <= 70; ++count) {
     for (int control = -1; control < count; ++control) {
       for (const Char code : {Char{0}, Char{10}, Char{31}}) {
@@ -22,7 +22,7 @@ TEST(ByteRuns, CleanRunAndItsCopyFindTheFirstControlCode) {
         EXPECT_EQ(expected, console::CleanRun(from.data(), count)) << count << " " << control;
         if (count > console::kShortRun) continue;
         std::vector<Char> to(from.size() + 8, 0xAA);
-        EXPECT_EQ(expected, console::CopyCleanRun(to.data() + 4, from.data(), count)) << count << " " << control;
+        console::CopyChars(to.data() + 4, from.data(), count);
         EXPECT_TRUE(std::equal(from.begin(), from.begin() + count, to.begin() + 4)) << count;
         // Not a byte before or after the copy.
         EXPECT_EQ(std::vector<Char>(4, 0xAA), std::vector<Char>(to.begin(), to.begin() + 4));

@@ -23,7 +23,7 @@ class ScriptedConsole final : public console::Console {
   void TakeTitle() override {}
   int ReadBuf(console::Char* buffer, int size) override;
   void WriteBuf(const console::Char* chars, int count) override;
-  void ProcessEvents() override { ++events; }
+  void HandleEvents() override { ++events; }
   void RunInactive() override { inactive = true; }
   void ShowErrorBox(const char* text) override { box = text; }
   [[noreturn]] void EndProcess(int code) override { throw ProcessEnded{code}; }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <experimental/simd>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -27,6 +28,8 @@ bool StreamConsole::Start(const ClosedStandardFiles& closed) {
   termios settings;
   terminal_echoes_ = tcgetattr(STDIN_FILENO, &settings) == 0 &&
                      (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+  // Its only events are the signals that end it.
+  TakeEventsFrom(AnySignalCame());
   return WatchSignals();
 }
 
@@ -140,11 +143,17 @@ int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
 void StreamConsole::WriteBuf(const Char* chars, int count) {
   // What goes out as it is comes in runs; CR is a line end, and the other
   // control codes but the bell show nothing. Most drains are a prompt, or a
-  // result and its line end: copied whole, and kept if they are that.
-  if (!to_terminal_ && count <= kShortRun && count <= kBlockSize - output_size_) {
+  // result and its line end: copied with the channel's first characters in
+  // one move, and kept if they are that.
+  namespace stdx = std::experimental;
+  using Run = stdx::fixed_size_simd<Char, kShortDrain>;
+  if (!to_terminal_ && count <= kShortDrain && output_size_ <= kBlockSize - kShortDrain) {
     Char* const to = output_ + output_size_;
-    const int clean = CopyCleanRun(to, chars, count);
-    if (clean == count) {
+    const Run run(chars, stdx::element_aligned);
+    run.copy_to(to, stdx::element_aligned);
+    const auto controls = run < Char{kBlank};
+    const int clean = stdx::any_of(controls) ? stdx::find_first_set(controls) : kShortDrain;
+    if (clean >= count) {
       output_size_ += count;
       return;
     }
@@ -171,7 +180,7 @@ void StreamConsole::WriteInRuns(const Char* chars, int count) {
   }
 }
 
-void StreamConsole::ProcessEvents() {
+void StreamConsole::HandleEvents() {
   if (CloseRequested() || Interrupted()) Gone();
 }
 

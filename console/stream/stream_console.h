@@ -20,13 +20,17 @@ class StreamConsole final : public Console {
   void TakeTitle() override;
   int ReadBuf(Char* buffer, int size) override;
   void WriteBuf(const Char* chars, int count) override;
-  void ProcessEvents() override;
+  void HandleEvents() override;
   void RunInactive() override;
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;
 
  private:
   static constexpr int kBlockSize = 1 << 16;
+  // Drains this short, as prompts and result lines are, are copied and
+  // scanned at once: the channel's buffer always holds this many.
+  static constexpr int kShortDrain = 32;
+  static_assert(kShortDrain <= kChannelBufferSize);
 
   bool FillInput();
   bool FlushOutput();

@@ -68,7 +68,7 @@ void TerminalConsole::WriteBuf(const Char* chars, int count) {
   }
 }
 
-void TerminalConsole::ProcessEvents() {
+void TerminalConsole::HandleEvents() {
   FlushOrClose();
   for (;;) {
     const Input input = ReadInput(0, [this](int key) { Dispatch(key); });

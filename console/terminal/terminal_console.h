@@ -23,7 +23,7 @@ class TerminalConsole final : public Console {
   void TakeTitle() override;
   int ReadBuf(Char* buffer, int size) override;
   void WriteBuf(const Char* chars, int count) override;
-  void ProcessEvents() override;
+  void HandleEvents() override;
   void RunInactive() override;
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;

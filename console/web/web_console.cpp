@@ -46,7 +46,7 @@ int WebConsole::ReadBuf(Char* buffer, int size) {
   Show();
   while (!line_.line_ended()) {
     WaitForEvent(-1);
-    if (HandleEvents()) line_.Close();
+    if (TakeQueuedEvents()) line_.Close();
   }
   return line_.FinishLine();
 }
@@ -59,9 +59,9 @@ void WebConsole::WriteBuf(const Char* chars, int count) {
   Show();
 }
 
-void WebConsole::ProcessEvents() {
+void WebConsole::HandleEvents() {
   WaitForEvent(0);  // the page draws, and its keys come in
-  if (HandleEvents()) line_.Close();
+  if (TakeQueuedEvents()) line_.Close();
 }
 
 void WebConsole::RunInactive() {
@@ -70,7 +70,7 @@ void WebConsole::RunInactive() {
   ShowTitle(line_.title(), 1);
   for (bool closed = false; !closed;) {
     WaitForEvent(-1);
-    closed = HandleEvents();
+    closed = TakeQueuedEvents();
   }
 }
 
@@ -82,7 +82,7 @@ void WebConsole::EndProcess(int code) {
   std::_Exit(code);
 }
 
-bool WebConsole::HandleEvents() {
+bool WebConsole::TakeQueuedEvents() {
   bool close = false;
   for (;;) {
     int value = 0;

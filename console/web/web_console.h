@@ -15,7 +15,7 @@ class WebConsole final : public Console, private LineEcho {
   void TakeTitle() override;
   int ReadBuf(Char* buffer, int size) override;
   void WriteBuf(const Char* chars, int count) override;
-  void ProcessEvents() override;
+  void HandleEvents() override;
   void RunInactive() override;
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;
@@ -28,7 +28,7 @@ class WebConsole final : public Console, private LineEcho {
   void CreateWindow();
   void Show();
   // Handles the events the page has queued; true when one closed the console.
-  bool HandleEvents();
+  bool TakeQueuedEvents();
 
   KeyboardLine line_{*this};
 };

@@ -53,7 +53,7 @@ void WindowConsole::WriteBuf(const Char* chars, int count) {
   Repaint(mark);
 }
 
-void WindowConsole::ProcessEvents() {
+void WindowConsole::HandleEvents() {
   QApplication::processEvents();
   ActOnRequests();
 }

@@ -28,7 +28,7 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
   void TakeTitle() override;
   int ReadBuf(Char* buffer, int size) override;
   void WriteBuf(const Char* chars, int count) override;
-  void ProcessEvents() override;
+  void HandleEvents() override;
   void RunInactive() override;
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;

@@ -38,7 +38,7 @@ class FuzzConsole final : public console::Console {
     return calc16_test::HandOver(lines[next++], buffer, size);
   }
   void WriteBuf(const console::Char*, int count) override { REQUIRE(count > 0 && count <= 128); }
-  void ProcessEvents() override {}
+  void HandleEvents() override {}
   void RunInactive() override {}
   void ShowErrorBox(const char* text) override {
     REQUIRE(!box_shown);

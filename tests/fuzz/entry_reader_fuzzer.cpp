@@ -41,7 +41,7 @@ class FuzzConsole final : public console::Console {
     REQUIRE(count > 0 && count <= 128);
     shown.append(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(count));
   }
-  void ProcessEvents() override {}
+  void HandleEvents() override {}
   void RunInactive() override {}
   void ShowErrorBox(const char*) override {}
   [[noreturn]] void EndProcess(int) override { std::abort(); }

@@ -9,6 +9,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -35,8 +36,14 @@ inline std::string Row(const Screen& screen, int row) {
   return text.substr(0, text.find_last_not_of(' ') + 1);
 }
 
+// As a drain does: from a channel's buffer, a buffer's worth at a time.
 inline void Write(WindowConsole& console, const std::string& text) {
-  console.WriteBuf(reinterpret_cast<const console::Char*>(text.data()), static_cast<int>(text.size()));
+  for (std::size_t at = 0; at < text.size(); at += console::kChannelBufferSize) {
+    console::Char buffer[console::kChannelBufferSize] = {};
+    const std::size_t count = std::min(text.size() - at, sizeof buffer);
+    std::copy_n(text.begin() + static_cast<std::ptrdiff_t>(at), count, buffer);
+    console.WriteBuf(buffer, static_cast<int>(count));
+  }
 }
 
 inline std::string ReadLine(WindowConsole& console) {
