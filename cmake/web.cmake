@@ -7,6 +7,7 @@ add_library(calc16_web_console STATIC
   console/cp1252.cpp
   console/keyboard_line.cpp
   console/line_editor.cpp
+  console/paste_buffer.cpp
   console/screen.cpp
   console/web/program_url.cpp
   console/web/start_web_task.cpp

@@ -1,5 +1,8 @@
 #include "console/keyboard_line.h"
 
+#include <cstdlib>
+#include <new>
+
 #include "console/keys.h"
 #include "console/screen_memory.h"
 #include "runtime/stop_program.h"
@@ -15,9 +18,17 @@ constexpr runtime::Place kScreenAllocation{runtime::kConsoleSegment, 0x0012};
 
 bool KeyboardLine::CreateScreen() {
   if (screen_ != nullptr) return false;
-  screen_ = AllocateScreen();
-  if (screen_ == nullptr) runtime::StopProgram(runtime::kNoScreenMemory, kScreenAllocation);
+  void* const memory = ScreenMemory();
+  if (memory == nullptr) runtime::StopProgram(runtime::kNoScreenMemory, kScreenAllocation);
+  screen_ = new (memory) Screen;
   return true;
+}
+
+void KeyboardLine::DestroyScreen() noexcept {
+  if (screen_ == nullptr) return;
+  screen_->~Screen();
+  std::free(screen_);
+  screen_ = nullptr;
 }
 
 void KeyboardLine::BeginLine(Char* buffer, int size) {
@@ -58,7 +69,7 @@ void KeyboardLine::Edit(int key) {
 }
 
 void KeyboardLine::BeginPaste() {
-  arriving_.clear();
+  arriving_.Release();
   paste_refused_ = false;
   after_carriage_return_ = false;
 }
@@ -69,49 +80,45 @@ void KeyboardLine::PasteKey(int key) {
   if (line_feed_of_pair || paste_refused_) return;
   if (key == kLineFeedKey) key = kEnterKey;
   if ((key < kBlank && key != kEnterKey) || key > 255) return;
-  if (arriving_.size() == kPasteLimit) {
+  if (arriving_.size() == kPasteLimit || !arriving_.Append(static_cast<Char>(key))) {
     paste_refused_ = true;
-    arriving_.clear();
-    return;
+    arriving_.Release();
   }
-  arriving_.push_back(static_cast<Char>(key));
 }
 
 bool KeyboardLine::EndPaste() {
   if (paste_refused_) return false;
   // Inactive, a paste does nothing; else it waits behind what is left of
   // an earlier one.
+  bool taken = true;
   if (check_break_) {
-    paste_.erase(paste_.begin(), paste_.begin() + static_cast<std::ptrdiff_t>(pasted_));
+    paste_.DropFront(pasted_);
     pasted_ = 0;
-    paste_.insert(paste_.end(), arriving_.begin(), arriving_.end());
+    taken = paste_.Append(arriving_);
   }
-  arriving_.clear();
-  arriving_.shrink_to_fit();
+  arriving_.Release();
   if (reading_) FeedPaste();
-  return true;
+  return taken;
 }
 
 void KeyboardLine::FeedPaste() {
   while (!line_ended_ && pasted_ < paste_.size()) Edit(paste_[pasted_++]);
   if (pasted_ == paste_.size() && pasted_ != 0) {
-    paste_.clear();
-    paste_.shrink_to_fit();
+    paste_.Release();
     pasted_ = 0;
   }
 }
 
 void KeyboardLine::MakeInactive() {
   check_break_ = false;
-  paste_.clear();
+  paste_.Release();
   pasted_ = 0;
 }
 
 void KeyboardLine::Break() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }
 
 void KeyboardLine::Close() {
-  delete screen_;
-  screen_ = nullptr;
+  DestroyScreen();
   Break();
 }
 

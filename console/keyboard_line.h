@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <vector>
 
 #include "console/console.h"
 #include "console/line_editor.h"
+#include "console/paste_buffer.h"
 #include "console/program_path.h"
 #include "console/screen.h"
 #include "console/type_ahead.h"
@@ -30,7 +30,7 @@ class LineEcho {
 class KeyboardLine {
  public:
   explicit KeyboardLine(LineEcho& echo) : echo_(echo) {}
-  ~KeyboardLine() { delete screen_; }
+  ~KeyboardLine() { DestroyScreen(); }
   KeyboardLine(const KeyboardLine&) = delete;
   KeyboardLine& operator=(const KeyboardLine&) = delete;
 
@@ -57,13 +57,14 @@ class KeyboardLine {
   /// while none is. Once inactive, keys do nothing.
   Action Key(int key);
 
-  /// The largest paste taken; a larger one is refused whole.
+  /// The largest paste taken; a larger one, or one there is no memory
+  /// for, is refused whole.
   static constexpr std::size_t kPasteLimit = 1 << 20;
 
   /// A paste is not typing: its keys are held whole, apart from the
   /// type-ahead, and edit READBUF's lines one by one as the program asks for
   /// them. Line breaks (LF, CR, CR LF) are Enter, other control codes are
-  /// ignored. EndPaste is false when the paste was refused for its size.
+  /// ignored. EndPaste is false when the paste was refused.
   void BeginPaste();
   void PasteKey(int key);
   bool EndPaste();
@@ -80,6 +81,7 @@ class KeyboardLine {
   [[noreturn]] void Close();
 
  private:
+  void DestroyScreen() noexcept;
   void Edit(int key);
   void FeedPaste();
 
@@ -93,9 +95,9 @@ class KeyboardLine {
   bool reading_ = false;  // a READBUF is collecting a line
   bool line_ended_ = false;
 
-  std::vector<Char> paste_;      // a paste's keys, Enter as CR, waiting for lines
+  PasteBuffer paste_;            // a paste's keys, Enter as CR, waiting for lines
   std::size_t pasted_ = 0;       // how many of them have gone into lines
-  std::vector<Char> arriving_;   // the paste being received
+  PasteBuffer arriving_;         // the paste being received
   bool paste_refused_ = false;
   bool after_carriage_return_ = false;
 };

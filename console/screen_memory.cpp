@@ -1,9 +1,11 @@
 #include "console/screen_memory.h"
 
-#include <new>
+#include <cstdlib>
+
+#include "console/screen.h"
 
 namespace console {
 
-Screen* AllocateScreen() { return new (std::nothrow) Screen; }
+void* ScreenMemory() { return std::malloc(sizeof(Screen)); }
 
 }  // namespace console

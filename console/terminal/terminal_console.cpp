@@ -184,7 +184,7 @@ void TerminalConsole::EndPaste() {
   if (!pasting_) return;
   pasting_ = false;
   MakeRoom();
-  if (!line_.EndPaste()) output_.Add("\a");  // too large: refused
+  if (!line_.EndPaste()) output_.Add("\a");  // too large, or no memory: refused
 }
 
 void TerminalConsole::Dispatch(int key) {

@@ -110,7 +110,7 @@ void WindowConsole::OnPaste(const QString& text) {
   for (const char32_t character : text.toUcs4()) {
     if (const int key = KeyOfCharacter(character); key >= 0) line_.PasteKey(key);
   }
-  if (!line_.EndPaste()) QApplication::beep();  // too large: refused
+  if (!line_.EndPaste()) QApplication::beep();  // too large, or no memory: refused
 }
 
 void WindowConsole::CreateWindow() {

@@ -3,6 +3,6 @@
 
 namespace console {
 
-Screen* AllocateScreen() { return nullptr; }
+void* ScreenMemory() { return nullptr; }
 
 }  // namespace console

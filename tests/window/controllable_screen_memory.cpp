@@ -2,7 +2,9 @@
 #include "console/screen_memory.h"
 #include "tests/window/controllable_screen_memory.h"
 
-#include <new>
+#include <cstdlib>
+
+#include "console/screen.h"
 
 namespace calc16_test {
 bool screen_memory_fails = false;
@@ -10,8 +12,6 @@ bool screen_memory_fails = false;
 
 namespace console {
 
-Screen* AllocateScreen() {
-  return calc16_test::screen_memory_fails ? nullptr : new (std::nothrow) Screen;
-}
+void* ScreenMemory() { return calc16_test::screen_memory_fails ? nullptr : std::malloc(sizeof(Screen)); }
 
 }  // namespace console
