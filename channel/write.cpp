@@ -39,20 +39,22 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
   // The magnitude in unsigned arithmetic, so the most negative value works.
   const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                             : static_cast<std::uint32_t>(value);
-  const std::uint32_t top = magnitude / 100000000;  // at most 21
-  const std::uint64_t low = EightDigits(magnitude % 100000000);
-  const int zeros = std::countr_zero(low) / 8;  // 8 when all are
   const int negative = value < 0 ? 1 : 0;
-  if (top == 0 && zeros != 0) {
-    // Up to seven digits and the sign: one word.
-    const int shown = zeros < 7 ? 8 - zeros : 1;
-    const std::uint64_t digits = (low + kZeros) >> (8 * (8 - shown));
+  if (magnitude < 10000000) {
+    // Up to seven digits and the sign: one word. The count of digits comes
+    // from comparisons, early, not from the digits themselves.
+    int shown = 1;
+    for (const std::uint32_t power : {10u, 100u, 1000u, 10000u, 100000u, 1000000u}) shown += magnitude >= power ? 1 : 0;
+    const std::uint64_t digits = (EightDigits(magnitude) + kZeros) >> (8 * (8 - shown));
     const int length = shown + negative;
     const std::uint64_t word = negative != 0 ? digits << 8 | '-' : digits;
     for (int blanks = width - length; blanks > 0; --blanks) Put(channel, kBlank);
     PutWord(channel, word, length);
     return;
   }
+  const std::uint32_t top = magnitude / 100000000;  // at most 21
+  const std::uint64_t low = EightDigits(magnitude % 100000000);
+  const int zeros = std::countr_zero(low) / 8;
   // A sign, the two digits above the eight, and the eight.
   Char text[16];
   text[6] = static_cast<Char>('0' + top / 10);
