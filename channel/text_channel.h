@@ -75,6 +75,30 @@ inline void Put(TextChannel& channel, Char character) {
 /// PutText's way when the text does not fit in what is left of the buffer.
 void PutTextAcrossDrains(TextChannel& channel, const Char* text, int length);
 
+/// Texts of 4 to 16 characters, as prompts are, go into the buffer as one
+/// store of 16 characters, so that the drain that reads them next finds
+/// them in one store rather than waiting for several to land.
+inline constexpr int kBlockText = 16;
+
+/// Stores the `length` (4 to 16) characters of `text` and as many more of
+/// no meaning as make 16, in one store; reads nothing past the text.
+inline void StoreTextBlock(Char* to, const Char* text, int length) {
+  using Block = std::uint64_t __attribute__((vector_size(kBlockText)));
+  std::uint64_t low = 0, high = 0;
+  if (length >= 8) {
+    std::memcpy(&low, text, sizeof low);
+    std::memcpy(&high, text + length - 8, sizeof high);
+    high = length == 8 ? 0 : high >> (8 * (16 - length));
+  } else {
+    std::uint32_t head, tail;
+    std::memcpy(&head, text, sizeof head);
+    std::memcpy(&tail, text + length - 4, sizeof tail);
+    low = head | std::uint64_t{tail} << (8 * (length - 4));
+  }
+  const Block block = {low, high};
+  std::memcpy(to, &block, sizeof block);
+}
+
 /// Stores `length` characters for output, in blocks, draining the buffer
 /// each time it is full: the same drains as a Put of each.
 inline void PutText(TextChannel& channel, const Char* text, int length) {
@@ -83,7 +107,12 @@ inline void PutText(TextChannel& channel, const Char* text, int length) {
     PutTextAcrossDrains(channel, text, length);
     return;
   }
-  console::CopyChars(channel.buffer + position, text, length);
+  if (std::endian::native == std::endian::little && length >= 4 && length <= kBlockText &&
+      position + kBlockText <= kBufferSize) {
+    StoreTextBlock(channel.buffer + position, text, length);
+  } else {
+    console::CopyChars(channel.buffer + position, text, length);
+  }
   channel.position = static_cast<std::uint16_t>(position + length);
 }
 

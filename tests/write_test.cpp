@@ -63,6 +63,25 @@ TEST_F(ChannelWrite, NumberIsWhatTheLibraryWrites) {
   EXPECT_EQ(expected, console().screen);
 }
 
+// Texts of every short length at every place in the buffer, with text
+// before and after them: whole and in order, whether they go in as one
+// block or not.
+TEST_F(ChannelWrite, ShortTextsLandWholeAtEveryPlace) {
+  for (int lead = 0; lead < channel::kBufferSize; ++lead) {
+    for (int length = 1; length <= 20; ++length) {
+      SetUp();
+      std::string text;
+      for (int i = 0; i < length; ++i) text += static_cast<char>('a' + i);
+      const std::string before(static_cast<std::size_t>(lead), '.');
+      channel::WriteText(OUTPUT, before, 0);
+      channel::WriteText(OUTPUT, text, 0);
+      channel::WriteText(OUTPUT, "!", 0);
+      channel::FlushOutput(OUTPUT);
+      EXPECT_EQ(before + text + "!", console().screen) << "after " << lead << ", " << length;
+    }
+  }
+}
+
 TEST_F(ChannelWrite, OutputReachesConsoleOnlyAtDrains) {
   channel::WriteText(OUTPUT, " x = ", 0);
   EXPECT_TRUE(console().writes.empty());
