@@ -143,23 +143,37 @@ int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
 void StreamConsole::WriteBuf(const Char* chars, int count) {
   // What goes out as it is comes in runs; CR is a line end, and the other
   // control codes but the bell show nothing. Most drains are a prompt, or a
-  // result and its line end: copied with the channel's first characters in
-  // one move, and kept if they are that.
+  // result and its line end: copied and scanned in one or two moves, and
+  // kept if they are that. The second half is read only when the drain
+  // reaches it: what the channel holds there was stored only just now.
   namespace stdx = std::experimental;
-  using Run = stdx::fixed_size_simd<Char, kShortDrain>;
+  constexpr int kHalf = kShortDrain / 2;
+  using Half = stdx::fixed_size_simd<Char, kHalf>;
+  // Where the first control code in a half is; kHalf when there is none.
+  const auto first_control = [](const Half& half) {
+    const auto controls = half < Char{kBlank};
+    return stdx::any_of(controls) ? stdx::find_first_set(controls) : kHalf;
+  };
   if (!to_terminal_ && count <= kShortDrain && output_size_ <= kBlockSize - kShortDrain) {
     Char* const to = output_ + output_size_;
-    const Run run(chars, stdx::element_aligned);
-    run.copy_to(to, stdx::element_aligned);
-    const auto controls = run < Char{kBlank};
-    const int clean = stdx::any_of(controls) ? stdx::find_first_set(controls) : kShortDrain;
+    const Half head(chars, stdx::element_aligned);
+    head.copy_to(to, stdx::element_aligned);
+    int clean = first_control(head);
+    if (count > kHalf) {
+      const Half tail(chars + kHalf, stdx::element_aligned);
+      tail.copy_to(to + kHalf, stdx::element_aligned);
+      if (clean == kHalf) clean += first_control(tail);
+    }
     if (clean >= count) {
       output_size_ += count;
       return;
     }
-    if (clean == count - 2 && chars[clean] == kCarriageReturn && chars[clean + 1] == kLineFeed) {
-      to[clean] = kLineFeed;
-      output_size_ += clean + 1;
+    // Where the line end goes follows from the count, not from the scan, so
+    // that the stores after it need not wait for the scan.
+    const int end = count - 2;
+    if (end >= 0 && clean >= end && chars[end] == kCarriageReturn && chars[end + 1] == kLineFeed) {
+      to[end] = kLineFeed;
+      output_size_ += end + 1;
       return;
     }
   }

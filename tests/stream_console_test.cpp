@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "console/control_codes.h"
+#include "console/stream/stream_console.h"
+
+namespace calc16_test {
+namespace {
+
+using console::Char;
+
+// What the transcript holds after one drain of `shown` from a channel
+// buffer whose other characters are all `stale`, then an error box, which
+// ends the transcript's line and writes it out, its text after it.
+std::string TranscriptOf(const std::string& shown, Char stale) {
+  char path[] = "/tmp/calc16-stream-XXXXXX";
+  const int file = mkstemp(path);
+  unlink(path);
+  const int saved_out = dup(STDOUT_FILENO), saved_err = dup(STDERR_FILENO);
+  dup2(file, STDOUT_FILENO);
+  dup2(file, STDERR_FILENO);
+
+  Char buffer[console::kChannelBufferSize];
+  std::fill(std::begin(buffer), std::end(buffer), stale);
+  std::copy(shown.begin(), shown.end(), buffer);
+  auto stream = std::make_unique<console::StreamConsole>();
+  const bool started = stream->Start({});
+  stream->WriteBuf(buffer, static_cast<int>(shown.size()));
+  stream->ShowErrorBox("box");
+
+  dup2(saved_out, STDOUT_FILENO);
+  dup2(saved_err, STDERR_FILENO);
+  close(saved_out);
+  close(saved_err);
+  EXPECT_TRUE(started);
+  std::string transcript(4096, '\0');
+  transcript.resize(static_cast<std::size_t>(pread(file, transcript.data(), transcript.size(), 0)));
+  close(file);
+  return transcript;
+}
+
+// As the console window shows them: codes from 32 and the bell as they are,
+// CR a line end, the other control codes nothing.
+std::string Shown(const std::string& chars) {
+  std::string shown;
+  for (const char c : chars) {
+    const auto code = static_cast<Char>(c);
+    if (code == console::kCarriageReturn) {
+      shown += '\n';
+    } else if (code >= console::kBlank || code == console::kBell) {
+      shown += c;
+    }
+  }
+  if (!shown.empty() && shown.back() != '\n') shown += '\n';
+  return shown + "box\n";
+}
+
+// Drains of every kind either side of the lengths the console moves in
+// blocks, over stale characters of each kind: control codes, clean ones
+// and line ends.
+TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
+  const std::string clean = "0123456789abcdefghijklmnopqrstuvwxyz";
+  const std::string drains[] = {
+      "", "x", "ab", "\r\n", " x = ", " Operation: ", " Resultat = -12345\r\n", "a\rb", "a\nb",
+      "a\ab", "a\x01\x1f" "b", "ab\r", "\r\nx", "a\r\n\r\n", "a\r\nb\r\n",
+      clean.substr(0, 15), clean.substr(0, 16), clean.substr(0, 17), clean.substr(0, 31),
+      clean.substr(0, 32), clean.substr(0, 33),
+      clean.substr(0, 13) + "\r\n", clean.substr(0, 14) + "\r\n", clean.substr(0, 15) + "\r\n",
+      clean.substr(0, 30) + "\r\n", clean.substr(0, 31) + "\r\n", clean.substr(0, 16) + "\x02" + "\r\n",
+      "a\x01" + clean.substr(0, 15), "a\x01" + clean.substr(0, 20), "\r" + clean.substr(0, 20) + "\r\n",
+  };
+  for (const std::string& drain : drains) {
+    for (const Char stale : {Char{0}, Char{'z'}, console::kCarriageReturn}) {
+      EXPECT_EQ(Shown(drain), TranscriptOf(drain, stale)) << "drain of " << drain.size() << " over " << int{stale};
+    }
+  }
+}
+
+}  // namespace
+}  // namespace calc16_test
