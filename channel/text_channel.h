@@ -83,6 +83,7 @@ inline constexpr int kBlockText = 16;
 /// Stores the `length` (4 to 16) characters of `text` and as many more of
 /// no meaning as make 16, in one store; reads nothing past the text.
 inline void StoreTextBlock(Char* to, const Char* text, int length) {
+  // A vector of the two words, so that they go out as one store, not two.
   using Block = std::uint64_t __attribute__((vector_size(kBlockText)));
   std::uint64_t low = 0, high = 0;
   if (length >= 8) {

@@ -28,7 +28,8 @@ class StreamConsole final : public Console {
  private:
   static constexpr int kBlockSize = 1 << 16;
   // Drains this short, as prompts and result lines are, are copied and
-  // scanned at once: the channel's buffer always holds this many.
+  // scanned as vectors, in halves: the channel's buffer always holds this
+  // many.
   static constexpr int kShortDrain = 32;
   static_assert(kShortDrain <= kChannelBufferSize);
 
