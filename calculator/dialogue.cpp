@@ -39,19 +39,18 @@ std::int16_t EnterNumber(const char* prompt, runtime::Place prompt_site,
 }  // namespace
 
 std::int16_t Compute(std::uint8_t op, std::int16_t x, std::int16_t y, std::int16_t z) {
-  switch (op) {
-    case '+': return Wrap(x + y);
-    case '-': return Wrap(x - y);
-    case '*': return Wrap(x * y);
-    case '/':
-      // Checked before dividing: the processor's divide fault is never met.
-      // The 32-bit quotient of -32768 / -1 is 32768, which wraps like a product.
-      if (y == 0) runtime::StopProgram(runtime::kDivisionByZero, site::kDivide);
-      return Wrap(x / y);
-    case 'S':
-    case 's': return z;
-    default: return 0;
+  if (op == '/') {
+    // Checked before dividing: the processor's divide fault is never met.
+    // The 32-bit quotient of -32768 / -1 is 32768, which wraps like a product.
+    if (y == 0) runtime::StopProgram(runtime::kDivisionByZero, site::kDivide);
+    return Wrap(x / y);
   }
+  // The other results are cheap: all are worked out and the operation's is
+  // kept, as operations come in no order that a branch could learn. Any
+  // other character gives 0.
+  const auto kept = [](bool chosen, std::int32_t result) { return -static_cast<std::int32_t>(chosen) & result; };
+  return Wrap(kept(op == '+', x + y) | kept(op == '-', x - y) | kept(op == '*', x * y) |
+              kept(op == 'S' || op == 's', z));
 }
 
 void RunDialogue() {
