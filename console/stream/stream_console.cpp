@@ -28,6 +28,7 @@ bool StreamConsole::Start(const ClosedStandardFiles& closed) {
   termios settings;
   terminal_echoes_ = tcgetattr(STDIN_FILENO, &settings) == 0 &&
                      (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+  echo_as_typed_ = !terminal_echoes_ && !to_terminal_;
   // Its only events are the signals that end it.
   TakeEventsFrom(AnySignalCame());
   return WatchSignals();
@@ -63,7 +64,7 @@ int StreamConsole::TakeShortLine(Char* buffer, int size) {
   using Word = std::uint64_t;
   constexpr int kShort = 2 * sizeof(Word);
   const int position = input_pos_;
-  if (drop_line_feed_ || terminal_echoes_ || to_terminal_ || size < kShort ||
+  if (drop_line_feed_ || !echo_as_typed_ || size < kShort ||
       position > kBlockSize - kShort || output_size_ > kBlockSize - kShort) {
     return -1;
   }
@@ -73,9 +74,10 @@ int StreamConsole::TakeShortLine(Char* buffer, int size) {
   Word first, second;
   std::memcpy(&first, line, sizeof first);
   std::memcpy(&second, line + sizeof first, sizeof second);
-  std::memcpy(output_ + output_size_, &first, sizeof first);
-  std::memcpy(output_ + output_size_ + sizeof first, &second, sizeof second);
-  output_size_ += length + 1;
+  const int shown = output_size_;
+  std::memcpy(output_ + shown, &first, sizeof first);
+  std::memcpy(output_ + shown + sizeof first, &second, sizeof second);
+  output_size_ = shown + length + 1;
   input_pos_ = position + length + 1;
   // CR LF where the LF was; what follows them is not part of the line.
   constexpr Word kLineEnd = kCarriageReturn | kLineFeed << 8;

@@ -63,6 +63,9 @@ class StreamConsole final : public Console {
   int input_end_ = 0;
   bool drop_line_feed_ = false;  // the last line ended with CR
   bool terminal_echoes_ = false;
+  // No terminal echoed the typed lines and none shows the transcript: they
+  // go into it as they are.
+  bool echo_as_typed_ = false;
 
   int output_size_ = 0;
   bool output_failed_ = false;
