@@ -6,9 +6,13 @@ namespace channel {
 
 namespace {
 
-inline void PutPadded(TextChannel& channel, const Char* text, int length,
-               std::int16_t width) {
+// The blanks that right-align `length` characters in `width` columns.
+void PutPadding(TextChannel& channel, int length, std::int16_t width) {
   for (int blanks = width - length; blanks > 0; --blanks) Put(channel, kBlank);
+}
+
+void PutPadded(TextChannel& channel, const Char* text, int length, std::int16_t width) {
+  PutPadding(channel, length, width);
   PutText(channel, text, length);
 }
 
@@ -48,7 +52,7 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
     const std::uint64_t digits = (EightDigits(magnitude) + kZeros) >> (8 * (8 - shown));
     const int length = shown + negative;
     const std::uint64_t word = negative != 0 ? digits << 8 | '-' : digits;
-    for (int blanks = width - length; blanks > 0; --blanks) Put(channel, kBlank);
+    PutPadding(channel, length, width);
     PutWord(channel, word, length);
     return;
   }
