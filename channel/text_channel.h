@@ -96,7 +96,12 @@ inline void StoreTextBlock(Char* to, const Char* text, int length) {
     std::memcpy(&tail, text + length - 4, sizeof tail);
     low = head | std::uint64_t{tail} << (8 * (length - 4));
   }
-  const Block block = {low, high};
+  Block block = {low, high};
+#if defined(__SSE2__)
+  // A text known when compiling would otherwise go out as two stores of
+  // its halves, and the drain's read of the block would wait for both.
+  asm("" : "+x"(block));
+#endif
   std::memcpy(to, &block, sizeof block);
 }
 
