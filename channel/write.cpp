@@ -29,6 +29,20 @@ std::uint64_t EightDigits(std::uint32_t low) {
   return tens | (lanes - tens * 10) << 8;
 }
 
+// The five decimal digits of `low` (below 100000) as values, the first in
+// the lowest byte, leading zeros included: low / 10000 as a fixed-point
+// number, whose fraction gives the next digit each time it is multiplied
+// by ten. A short chain, as the result's drain waits for it.
+std::uint64_t FiveDigits(std::uint32_t low) {
+  std::uint64_t y = std::uint64_t{low} * 429497;  // 2^32 / 10^4 rounded up: exact below 100000
+  std::uint64_t digits = y >> 32;
+  for (int i = 1; i < 5; ++i) {
+    y = (y & 0xFFFFFFFFu) * 10;
+    digits |= (y >> 32) << (8 * i);
+  }
+  return digits;
+}
+
 }  // namespace
 
 void WriteText(TextChannel& channel, std::string_view text, std::int16_t width) {
@@ -44,12 +58,12 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
   const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
                                             : static_cast<std::uint32_t>(value);
   const int negative = value < 0 ? 1 : 0;
-  if (magnitude < 10000000) {
-    // Up to seven digits and the sign: one word. The count of digits comes
+  if (magnitude < 100000) {
+    // Up to five digits and the sign: one word. The count of digits comes
     // from comparisons, early, not from the digits themselves.
     int shown = 1;
-    for (const std::uint32_t power : {10u, 100u, 1000u, 10000u, 100000u, 1000000u}) shown += magnitude >= power ? 1 : 0;
-    const std::uint64_t digits = (EightDigits(magnitude) + kZeros) >> (8 * (8 - shown));
+    for (const std::uint32_t power : {10u, 100u, 1000u, 10000u}) shown += magnitude >= power ? 1 : 0;
+    const std::uint64_t digits = (FiveDigits(magnitude) + kZeros) >> (8 * (5 - shown));
     const int length = shown + negative;
     const std::uint64_t word = negative != 0 ? digits << 8 | '-' : digits;
     PutPadding(channel, length, width);

@@ -42,10 +42,12 @@ TEST_F(ChannelWrite, NumberIsDecimalPaddedToWidth) {
   }
 }
 
-// Every 16-bit value, and the 32-bit ones either side of each power of ten.
+// Every value of five digits or fewer (the short way, whose digits come
+// from a fixed-point fraction), and the 32-bit ones either side of each
+// power of ten.
 TEST_F(ChannelWrite, NumberIsWhatTheLibraryWrites) {
   std::vector<std::int32_t> values;
-  for (std::int32_t value = INT16_MIN; value <= INT16_MAX; ++value) values.push_back(value);
+  for (std::int32_t value = -99999; value <= 99999; ++value) values.push_back(value);
   for (std::int64_t power = 10; power <= INT32_MAX; power *= 10) {
     for (const std::int64_t near : {power - 1, power, power + 1}) {
       values.push_back(static_cast<std::int32_t>(near));
