@@ -10,7 +10,9 @@ namespace calculator {
 
 namespace {
 
-// The dialogue's state, static for the whole run.
+// The dialogue's state, static for the whole run. The cycle also keeps
+// what it reads in locals, so that working out the result does not wait
+// for the statics to come back from memory after the console's calls.
 std::int16_t X = 0;
 std::int16_t Y = 0;
 std::int16_t Z = 0;
@@ -58,18 +60,18 @@ void RunDialogue() {
   OP = 0;
   STOP = false;
   do {
-    X = EnterNumber(" x = ", site::kPromptX, site::kRangeX, site::kReadX);
-    Y = EnterNumber(" y = ", site::kPromptY, site::kRangeY, site::kReadY);
+    const std::int16_t x = X = EnterNumber(" x = ", site::kPromptX, site::kRangeX, site::kReadX);
+    const std::int16_t y = Y = EnterNumber(" y = ", site::kPromptY, site::kRangeY, site::kReadY);
 
     channel::WriteText(OUTPUT, " Operation: ", 0);
     channel::FlushOutput(OUTPUT);
     CheckPendingError(site::kPromptOperation);
-    OP = channel::ReadCharacter(INPUT);
+    const std::uint8_t op = OP = channel::ReadCharacter(INPUT);
     channel::SkipLine(INPUT);
     CheckPendingError(site::kReadOperation);
 
-    STOP = OP == 'S' || OP == 's';
-    Z = Compute(OP, X, Y, Z);
+    STOP = op == 'S' || op == 's';
+    Z = Compute(op, x, y, Z);
 
     channel::WriteText(OUTPUT, " Resultat = ", 0);
     channel::WriteNumber(OUTPUT, Z, 0);
