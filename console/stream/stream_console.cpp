@@ -79,14 +79,16 @@ int StreamConsole::TakeShortLine(Char* buffer, int size) {
   std::memcpy(output_ + shown + sizeof first, &second, sizeof second);
   output_size_ = shown + length + 1;
   input_pos_ = position + length + 1;
-  // CR LF where the LF was; what follows them is not part of the line.
+  // CR LF where the LF was; what follows them is not part of the line. In
+  // the first word they go where its first control code is flagged, which
+  // is known before the count: the reader of the line waits for this word.
   constexpr Word kLineEnd = kCarriageReturn | kLineFeed << 8;
-  if (length < 7) {
-    first = (first & ((Word{1} << 8 * length) - 1)) | kLineEnd << 8 * length;
-  } else if (length == 7) {
-    first = (first & ~(Word{0xFF} << 56)) | Word{kCarriageReturn} << 56;
+  const Word flags = BelowBlank(first);
+  const Word line_end = (flags & (0 - flags)) >> 7;  // 1 << 8 * length, or 0 from 8 on
+  first = (first & (line_end - 1)) | line_end * kLineEnd;
+  if (length == 7) {
     second = kLineFeed;
-  } else {
+  } else if (length > 7) {
     second = (second & ((Word{1} << 8 * (length - 8)) - 1)) | kLineEnd << 8 * (length - 8);
   }
   std::memcpy(buffer, &first, sizeof first);

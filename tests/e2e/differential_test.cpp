@@ -45,6 +45,7 @@ TEST(Differential, EdgeInputsGiveWhatTheReferenceGives) {
       "\x1a\n1\n+\n" + kStop,                            // code 26 in a line
       "+000012\n       -000005\n+\n" + kStop,             // lines of 7 and 14 characters
       "000000000000003\n0000000000000004\n*\n" + kStop,   // ... of 15 and 16
+      "00000001\n000000000002\n-\n" + kStop,             // ... of 8 and 12
   };
   for (const std::string& input : cases) ExpectAsReference(input, RunCalc16(input), input);
 }
