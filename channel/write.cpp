@@ -32,7 +32,8 @@ std::uint64_t EightDigits(std::uint32_t low) {
 // The five decimal digits of `low` (below 100000) as values, the first in
 // the lowest byte, leading zeros included: low / 10000 as a fixed-point
 // number, whose fraction gives the next digit each time it is multiplied
-// by ten. A short chain, as the result's drain waits for it.
+// by ten. Fewer steps than splitting eight digits, which longer numbers
+// still take.
 std::uint64_t FiveDigits(std::uint32_t low) {
   std::uint64_t y = std::uint64_t{low} * 429497;  // 2^32 / 10^4 rounded up: exact below 100000
   std::uint64_t digits = y >> 32;
