@@ -43,6 +43,7 @@ int StreamConsole::ReadBuf(Char* buffer, int size) {
 }
 
 int StreamConsole::ReadOtherLine(Char* buffer, int size) {
+  next_line_ = {};  // what follows moves through the input its own way
   const int length = TakeCleanLine(buffer, size - 2);
   if (length >= 0) {
     if (!terminal_echoes_) {
@@ -54,34 +55,18 @@ int StreamConsole::ReadOtherLine(Char* buffer, int size) {
   return ReadLineByteByByte(buffer, size);
 }
 
-// Most typed lines are short, clean and ended by LF, and their echo goes
-// out as it is: such a line is moved as two words. It is handed over with
-// CR LF put in place of the LF before the words are stored, so that the
-// reader of the line's first word loads it from one store rather than
-// waiting for several to land. -1 when the line is not of that kind.
-int StreamConsole::TakeShortLine(Char* buffer, int size) {
-  if constexpr (std::endian::native != std::endian::little) return -1;
+inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
+  if constexpr (std::endian::native != std::endian::little) return {};
   using Word = std::uint64_t;
-  constexpr int kShort = 2 * sizeof(Word);
-  const int position = input_pos_;
-  if (drop_line_feed_ || !echo_as_typed_ || size < kShort ||
-      position > kBlockSize - kShort || output_size_ > kBlockSize - kShort) {
-    return -1;
-  }
+  if (drop_line_feed_ || position > kBlockSize - kShortLine) return {};
   const Char* const line = input_ + position;
-  const int length = CleanRun(line, kShort);
-  if (length > kShort - 2 || position + length >= input_end_ || line[length] != kLineFeed) return -1;
+  const int length = CleanRun(line, kShortLine);
+  if (length > kShortLine - 2 || position + length >= input_end_ || line[length] != kLineFeed) return {};
   Word first, second;
   std::memcpy(&first, line, sizeof first);
   std::memcpy(&second, line + sizeof first, sizeof second);
-  const int shown = output_size_;
-  std::memcpy(output_ + shown, &first, sizeof first);
-  std::memcpy(output_ + shown + sizeof first, &second, sizeof second);
-  output_size_ = shown + length + 1;
-  input_pos_ = position + length + 1;
   // CR LF where the LF was; what follows them is not part of the line. In
-  // the first word they go where its first control code is flagged, which
-  // is known before the count: the reader of the line waits for this word.
+  // the first word they go where its first control code is flagged.
   constexpr Word kLineEnd = kCarriageReturn | kLineFeed << 8;
   const Word flags = BelowBlank(first);
   const Word line_end = (flags & (0 - flags)) >> 7;  // 1 << 8 * length, or 0 from 8 on
@@ -91,9 +76,31 @@ int StreamConsole::TakeShortLine(Char* buffer, int size) {
   } else if (length > 7) {
     second = (second & ((Word{1} << 8 * (length - 8)) - 1)) | kLineEnd << 8 * (length - 8);
   }
-  std::memcpy(buffer, &first, sizeof first);
-  std::memcpy(buffer + sizeof first, &second, sizeof second);
-  return length + 2;
+  return {Words{first, second}, length};
+}
+
+// Most typed lines are short, clean and ended by LF, and their echo goes
+// out as it is: such a line is moved as two words. It is handed over with
+// CR LF put in place of the LF before the words are stored, so that the
+// reader of the line's first word loads it from one store rather than
+// waiting for several to land. The next line is worked out as soon as this
+// one is taken: the hand-over is then the store of words already known,
+// and the reader, and the branches on what it reads, wait for nothing
+// else. -1 when the line is not of that kind.
+int StreamConsole::TakeShortLine(Char* buffer, int size) {
+  if (!echo_as_typed_ || size < kShortLine || output_size_ > kBlockSize - kShortLine) return -1;
+  ShortLine line = next_line_;
+  if (line.length < 0) {
+    line = ShortLineAt(input_pos_);
+    if (line.length < 0) return -1;
+  }
+  const int position = input_pos_;
+  CopyChars(output_ + output_size_, input_ + position, kShortLine);
+  output_size_ += line.length + 1;
+  input_pos_ = position + line.length + 1;
+  std::memcpy(buffer, &line.words, sizeof line.words);
+  next_line_ = ShortLineAt(input_pos_);
+  return line.length + 2;
 }
 
 // A line to edit, one that runs past the block read, or the end of input.

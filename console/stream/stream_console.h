@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "console/byte_runs.h"
 #include "console/console.h"
 #include "console/standard_files.h"
@@ -33,9 +35,19 @@ class StreamConsole final : public Console {
   static constexpr int kShortDrain = 32;
   static_assert(kShortDrain <= kChannelBufferSize);
 
+  // A short line as it is handed over: typed characters, CR LF in place of
+  // the LF, in two words.
+  static constexpr int kShortLine = 16;
+  using Words = std::uint64_t __attribute__((vector_size(kShortLine)));
+  struct ShortLine {
+    Words words = {};
+    int length = -1;  // of the typed characters; -1 when not a short line
+  };
+
   bool FillInput();
   bool FlushOutput();
   int TakeShortLine(Char* buffer, int size);
+  [[gnu::always_inline]] ShortLine ShortLineAt(int position) const;
   // The rare ways out of line, so that the common ones need few registers.
   [[gnu::noinline]] int ReadOtherLine(Char* buffer, int size);
   int TakeCleanLine(Char* buffer, int capacity);
@@ -61,6 +73,9 @@ class StreamConsole final : public Console {
 
   int input_pos_ = 0;
   int input_end_ = 0;
+  // The short line at input_pos_, worked out as soon as the one before was
+  // taken; none when something else moved through the input since.
+  ShortLine next_line_;
   bool drop_line_feed_ = false;  // the last line ended with CR
   bool terminal_echoes_ = false;
   // No terminal echoed the typed lines and none shows the transcript: they

@@ -46,6 +46,7 @@ TEST(Differential, EdgeInputsGiveWhatTheReferenceGives) {
       "+000012\n       -000005\n+\n" + kStop,             // lines of 7 and 14 characters
       "000000000000003\n0000000000000004\n*\n" + kStop,   // ... of 15 and 16
       "00000001\n000000000002\n-\n" + kStop,             // ... of 8 and 12
+      "3\n4\b5\n*\n7\r\n8\n-\n" + kStop,                // short lines between edited and CR LF ones
   };
   for (const std::string& input : cases) ExpectAsReference(input, RunCalc16(input), input);
 }
