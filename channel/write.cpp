@@ -55,10 +55,11 @@ void WriteText(TextChannel& channel, std::string_view text, std::int16_t width) 
 void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
   if (INOUTRES != 0) return;
   constexpr std::uint64_t kZeros = 0x3030303030303030u;
-  // The magnitude in unsigned arithmetic, so the most negative value works.
-  const std::uint32_t magnitude = value < 0 ? 0u - static_cast<std::uint32_t>(value)
-                                            : static_cast<std::uint32_t>(value);
-  const int negative = value < 0 ? 1 : 0;
+  // The magnitude in unsigned arithmetic, so the most negative value works;
+  // the sign without a branch, as a result is as likely negative as not.
+  const auto sign = static_cast<std::uint32_t>(value >> 31);  // all ones when negative
+  const std::uint32_t magnitude = (static_cast<std::uint32_t>(value) ^ sign) - sign;
+  const int negative = static_cast<int>(sign & 1);
   if (magnitude < 100000) {
     // Up to five digits and the sign: one word. The count of digits comes
     // from comparisons, early, not from the digits themselves.
@@ -66,7 +67,7 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
     for (const std::uint32_t power : {10u, 100u, 1000u, 10000u}) shown += magnitude >= power ? 1 : 0;
     const std::uint64_t digits = (FiveDigits(magnitude) + kZeros) >> (8 * (5 - shown));
     const int length = shown + negative;
-    const std::uint64_t word = negative != 0 ? digits << 8 | '-' : digits;
+    const std::uint64_t word = digits << (8 * negative) | (std::uint64_t{sign} & '-');
     PutPadding(channel, length, width);
     PutWord(channel, word, length);
     return;
