@@ -30,18 +30,21 @@ std::uint64_t EightDigits(std::uint32_t low) {
 }
 
 // The five decimal digits of `low` (below 100000) as values, the first in
-// the lowest byte, leading zeros included: low / 10000 as a fixed-point
-// number, whose fraction gives the next digit each time it is multiplied
-// by ten. Fewer steps than splitting eight digits, which longer numbers
-// still take.
+// the lowest byte, leading zeros included. low / 10000 and low / 100 as
+// fixed-point numbers: each fraction gives the next digit each time it is
+// multiplied by ten, the first three digits from the one and the last two
+// from the other, side by side.
 std::uint64_t FiveDigits(std::uint32_t low) {
-  std::uint64_t y = std::uint64_t{low} * 429497;  // 2^32 / 10^4 rounded up: exact below 100000
-  std::uint64_t digits = y >> 32;
-  for (int i = 1; i < 5; ++i) {
-    y = (y & 0xFFFFFFFFu) * 10;
-    digits |= (y >> 32) << (8 * i);
-  }
-  return digits;
+  // 2^32 / 10^4 and 2^32 / 10^2, rounded up: exact below 100000.
+  std::uint64_t high = std::uint64_t{low} * 429497;
+  std::uint64_t tail = std::uint64_t{low} * 42949673;
+  std::uint64_t digits = high >> 32;
+  high = (high & 0xFFFFFFFFu) * 10;
+  tail = (tail & 0xFFFFFFFFu) * 10;
+  digits |= (high >> 32) << 8 | (tail >> 32) << 24;
+  high = (high & 0xFFFFFFFFu) * 10;
+  tail = (tail & 0xFFFFFFFFu) * 10;
+  return digits | (high >> 32) << 16 | (tail >> 32) << 32;
 }
 
 }  // namespace
