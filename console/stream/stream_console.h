@@ -47,6 +47,8 @@ class StreamConsole final : public Console {
   bool FillInput();
   bool FlushOutput();
   int TakeShortLine(Char* buffer, int size);
+  // Inline: called out of line, it hands its result back through memory,
+  // and the reader of the line waits for that.
   [[gnu::always_inline]] ShortLine ShortLineAt(int position) const;
   // The rare ways out of line, so that the common ones need few registers.
   [[gnu::noinline]] int ReadOtherLine(Char* buffer, int size);
