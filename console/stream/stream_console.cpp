@@ -56,7 +56,7 @@ int StreamConsole::ReadOtherLine(Char* buffer, int size) {
 }
 
 // The line at `position` when it is short: clean, ended by LF within what
-// was read, and moved as two words; none otherwise.
+// was read, and short enough to move as two words; none otherwise.
 inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   if constexpr (std::endian::native != std::endian::little) return {};
   using Word = std::uint64_t;
