@@ -38,8 +38,15 @@ bool StreamConsole::Start(const ClosedStandardFiles& closed) {
 void StreamConsole::TakeTitle() {}
 
 int StreamConsole::ReadBuf(Char* buffer, int size) {
-  if (const int length = TakeShortLine(buffer, size); length >= 0) return length;
-  return ReadOtherLine(buffer, size);
+  if (!CanTakeShortLine(size)) return ReadOtherLine(buffer, size);
+  if (next_line_.length < 0) return LookAheadThenRead(buffer, size);
+  return TakeShortLine(buffer);
+}
+
+int StreamConsole::LookAheadThenRead(Char* buffer, int size) {
+  next_line_ = ShortLineAt(input_pos_);
+  if (next_line_.length < 0) return ReadOtherLine(buffer, size);
+  return TakeShortLine(buffer);
 }
 
 int StreamConsole::ReadOtherLine(Char* buffer, int size) {
@@ -88,20 +95,21 @@ inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
 // waiting for several to land. The next line is worked out as soon as this
 // one is taken: the hand-over is then the store of words already known,
 // and the reader, and the branches on what it reads, wait for nothing
-// else. -1 when the line is not of that kind.
-int StreamConsole::TakeShortLine(Char* buffer, int size) {
-  if (!echo_as_typed_ || size < kShortLine || output_size_ > kBlockSize - kShortLine) return -1;
-  ShortLine line = next_line_;
-  if (line.length < 0) {
-    line = ShortLineAt(input_pos_);
-    if (line.length < 0) return -1;
-  }
+// else.
+bool StreamConsole::CanTakeShortLine(int size) const {
+  return echo_as_typed_ && size >= kShortLine && output_size_ <= kBlockSize - kShortLine;
+}
+
+// Takes the short line looked at ahead, and looks at the one after it.
+int StreamConsole::TakeShortLine(Char* buffer) {
+  const ShortLine line = next_line_;
   const int position = input_pos_;
   CopyChars(output_ + output_size_, input_ + position, kShortLine);
   output_size_ += line.length + 1;
-  input_pos_ = position + line.length + 1;
+  const int next = position + line.length + 1;
+  input_pos_ = next;
   std::memcpy(buffer, &line.words, sizeof line.words);
-  next_line_ = ShortLineAt(input_pos_);
+  next_line_ = ShortLineAt(next);
   return line.length + 2;
 }
 

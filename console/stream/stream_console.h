@@ -46,7 +46,12 @@ class StreamConsole final : public Console {
 
   bool FillInput();
   bool FlushOutput();
-  int TakeShortLine(Char* buffer, int size);
+  bool CanTakeShortLine(int size) const;
+  int TakeShortLine(Char* buffer);
+  // Looks ahead where nothing was looked at yet, as after a refill, then
+  // reads: rare, and out of line, so that the common way needs few
+  // registers.
+  [[gnu::noinline]] int LookAheadThenRead(Char* buffer, int size);
   // Inline: called out of line, it hands its result back through memory,
   // and the reader of the line waits for that.
   [[gnu::always_inline]] ShortLine ShortLineAt(int position) const;
