@@ -21,9 +21,10 @@ void Refill(TextChannel& channel) {
 
 void Drain(TextChannel& channel) {
   if (channel.position == 0) return;
-  channel.console->WriteBuf(channel.buffer, channel.position);
+  console::Console& console = *channel.console;
+  console.WriteBuf(channel.buffer, channel.position);
   channel.position = 0;
-  channel.console->ProcessEvents();
+  console.ProcessEvents();
 }
 
 Peeked PeekAfterRefill(TextChannel& channel) {

@@ -32,7 +32,7 @@ class Console {
   /// May stop the program (break keys, closing). A console whose events
   /// all come as signals costs nothing here while none has come.
   void ProcessEvents() {
-    if (events_flag_ == nullptr || *events_flag_ != 0) HandleEvents();
+    if (*events_flag_ != 0) HandleEvents();
   }
 
   /// The console's exit procedure after an orderly end or a break: show
@@ -57,7 +57,9 @@ class Console {
   void TakeEventsFrom(const volatile std::sig_atomic_t& flag) { events_flag_ = &flag; }
 
  private:
-  const volatile std::sig_atomic_t* events_flag_ = nullptr;
+  // Set for good, for a console that processes events after every drain.
+  static constexpr volatile std::sig_atomic_t kEveryDrain = 1;
+  const volatile std::sig_atomic_t* events_flag_ = &kEveryDrain;
 };
 
 }  // namespace console
