@@ -91,8 +91,7 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
 
 void EndLine(TextChannel& channel) {
   if (INOUTRES != 0) return;
-  Put(channel, kCarriageReturn);
-  Put(channel, kLineFeed);
+  PutWord(channel, kCarriageReturn | kLineFeed << 8, 2);
   FlushOutput(channel);
 }
 
