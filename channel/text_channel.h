@@ -109,15 +109,16 @@ inline void StoreTextBlock(Char* to, const Char* text, int length) {
 /// each time it is full: the same drains as a Put of each.
 inline void PutText(TextChannel& channel, const Char* text, int length) {
   const int position = channel.position;
-  if (length >= kBufferSize - position) [[unlikely]] {
+  // A block that ends before the buffer does leaves it short of full: one
+  // test, for a text whose length is known when compiling.
+  if (std::endian::native == std::endian::little && length >= 4 && length <= kBlockText &&
+      position < kBufferSize - kBlockText) [[likely]] {
+    StoreTextBlock(channel.buffer + position, text, length);
+  } else if (length < kBufferSize - position) {
+    console::CopyChars(channel.buffer + position, text, length);
+  } else {
     PutTextAcrossDrains(channel, text, length);
     return;
-  }
-  if (std::endian::native == std::endian::little && length >= 4 && length <= kBlockText &&
-      position + kBlockText <= kBufferSize) {
-    StoreTextBlock(channel.buffer + position, text, length);
-  } else {
-    console::CopyChars(channel.buffer + position, text, length);
   }
   channel.position = static_cast<std::uint16_t>(position + length);
 }
