@@ -62,15 +62,16 @@ int StreamConsole::ReadOtherLine(Char* buffer, int size) {
   return ReadLineByteByByte(buffer, size);
 }
 
-// The line at `position` when it is short: clean, ended by LF within what
-// was read, and short enough to move as two words; none otherwise.
+// The line at `position` when it is short: clean, ended by LF, and short
+// enough to move as two words that lie within what was read; none
+// otherwise (a line in a block's last 16 characters goes the general way).
 inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   if constexpr (std::endian::native != std::endian::little) return {};
   using Word = std::uint64_t;
-  if (drop_line_feed_ || position > kBlockSize - kShortLine) return {};
+  if (drop_line_feed_ || position > input_end_ - kShortLine) return {};
   const Char* const line = input_ + position;
   const int length = CleanRun(line, kShortLine);
-  if (length > kShortLine - 2 || position + length >= input_end_ || line[length] != kLineFeed) return {};
+  if (length > kShortLine - 2 || line[length] != kLineFeed) return {};
   Word first, second;
   std::memcpy(&first, line, sizeof first);
   std::memcpy(&second, line + sizeof first, sizeof second);
