@@ -117,11 +117,9 @@ Figures Measure(const std::string& calc16, int cycles, int runs, const std::stri
   const std::string piped_floor = "cat " + input + " | cat - " + transcript + " | cat";
 
   std::vector<double> calc16_times, file, pipes, bc_times, bc_over;
-  long max_rss_kb = 0;
   for (int run = 0; run < runs; ++run) {
     const Timed ours = Run({calc16}, input, "/dev/null");
     calc16_times.push_back(ours.seconds);
-    max_rss_kb = std::max(max_rss_kb, ours.max_rss_kb);
     file.push_back(ours.seconds / Run({"cat", "-", transcript}, input, "/dev/null").seconds);
     pipes.push_back(Run({"sh", "-c", piped}, "/dev/null", "/dev/null").seconds /
                     Run({"sh", "-c", piped_floor}, "/dev/null", "/dev/null").seconds);
@@ -130,7 +128,7 @@ Figures Measure(const std::string& calc16, int cycles, int runs, const std::stri
     bc_over.push_back(bc / Run({calc16}, input, "/dev/null").seconds);
   }
   return {cycles, Median(calc16_times), Summary(file), Summary(pipes), Median(bc_times), Summary(bc_over),
-          max_rss_kb};
+          PeakMemoryKb({calc16}, input, runs)};
 }
 
 const char* Verdict(bool met) { return met ? "met" : "NOT met"; }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/personality.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,6 +38,18 @@ Timed RunProgram(const std::vector<std::string>& argv, const std::string& input,
   rusage usage = {};
   wait4(pid, &status, 0, &usage);
   return {Since(start), usage.ru_maxrss, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+}
+
+long PeakMemoryKb(const std::vector<std::string>& argv, const std::string& input, int runs) {
+  // Inherited by the children and taken up by their exec.
+  const int kept = personality(0xffffffff);
+  if (kept == -1 || personality(static_cast<unsigned long>(kept) | ADDR_NO_RANDOMIZE) == -1) {
+    throw std::runtime_error("personality");
+  }
+  long most = 0;
+  for (int run = 0; run < runs; ++run) most = std::max(most, RunProgram(argv, input, "/dev/null").max_rss_kb);
+  personality(static_cast<unsigned long>(kept));
+  return most;
 }
 
 double SecondsToFirstOutput(const std::string& program, int bytes) {

@@ -16,6 +16,12 @@ struct Timed {
 Timed RunProgram(const std::vector<std::string>& argv, const std::string& input,
                  const std::string& output);
 
+/// The most memory `argv` held at once (KiB), over `runs` runs from
+/// `input`, each laid out at the same addresses: where the loader happens
+/// to place the libraries otherwise moves the figure by a hundred KiB or
+/// more from run to run.
+long PeakMemoryKb(const std::vector<std::string>& argv, const std::string& input, int runs);
+
 /// The time from starting `program` until its first `bytes` bytes of
 /// output arrive through a pipe; its standard input is a pipe left open.
 double SecondsToFirstOutput(const std::string& program, int bytes);
