@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <cstring>
 
 #include "channel/convert_number.h"
 #include "channel/text_channel.h"
+#include "console/byte_runs.h"
 
 namespace channel {
 
@@ -36,15 +36,7 @@ void SkipRestOfLine(TextChannel& channel);
 inline void SkipLine(TextChannel& channel) {
   // Most often all that is left of the line is its end.
   const int position = channel.position;
-  // The line end looked at as one pair, one load.
-  const auto line_end_at = [](const Char* at) {
-    static constexpr Char kLineEnd[] = {kCarriageReturn, kLineFeed};
-    std::uint16_t pair, line_end;
-    std::memcpy(&pair, at, sizeof pair);
-    std::memcpy(&line_end, kLineEnd, sizeof line_end);
-    return pair == line_end;
-  };
-  if (INOUTRES == 0 && position + 2 == channel.end && line_end_at(channel.buffer + position)) {
+  if (INOUTRES == 0 && position + 2 == channel.end && console::IsLineEnd(channel.buffer + position)) {
     channel.position = channel.end;
     return;
   }

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "console/console.h"
+#include "console/control_codes.h"
 
 namespace console {
 
@@ -60,6 +61,16 @@ inline int CleanRun(const Char* chars, int count) {
   int run = 0;
   while (run < count && chars[run] >= 32) ++run;
   return run;
+}
+
+/// Whether the two characters at `at` are CR LF: looked at as one pair,
+/// one load.
+inline bool IsLineEnd(const Char* at) {
+  static constexpr Char kLineEnd[] = {kCarriageReturn, kLineFeed};
+  std::uint16_t pair, line_end;
+  std::memcpy(&pair, at, sizeof pair);
+  std::memcpy(&line_end, kLineEnd, sizeof line_end);
+  return pair == line_end;
 }
 
 /// Runs this short are copied as a few moves rather than a call: a prompt,

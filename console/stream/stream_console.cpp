@@ -193,7 +193,7 @@ void StreamConsole::WriteBuf(const Char* chars, int count) {
     // Where the line end goes follows from the count, not from the scan, so
     // that the stores after it need not wait for the scan.
     const int end = count - 2;
-    if (end >= 0 && clean >= end && chars[end] == kCarriageReturn && chars[end + 1] == kLineFeed) {
+    if (end >= 0 && clean >= end && IsLineEnd(chars + end)) {
       to[end] = kLineFeed;
       output_size_ += end + 1;
       return;
