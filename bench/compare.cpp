@@ -138,7 +138,7 @@ int Main(bool quick) {
   if (mkdtemp(dir) == nullptr) return 1;
   const std::vector<int> sizes = quick ? std::vector<int>{1000, 10000}
                                        : std::vector<int>{1000, 100000, 1000000};
-  const int runs = quick ? 3 : 9;
+  const int runs = quick ? 3 : 21;
 
   std::printf("Throughput (%d runs; ratios are the median of paired runs, least and most in brackets;\n"
               "the floor is cat moving the same input and transcript)\n\n", runs);
