@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <stdexcept>
 
 #include "tests/e2e/spawn.h"
@@ -41,14 +42,14 @@ Timed RunProgram(const std::vector<std::string>& argv, const std::string& input,
 }
 
 long PeakMemoryKb(const std::vector<std::string>& argv, const std::string& input, int runs) {
-  // Inherited by the children and taken up by their exec.
+  // Inherited by the children and taken up by their exec. A sandbox may
+  // refuse it: the figure is then taken as it comes, and says so.
   const int kept = personality(0xffffffff);
-  if (kept == -1 || personality(static_cast<unsigned long>(kept) | ADDR_NO_RANDOMIZE) == -1) {
-    throw std::runtime_error("personality");
-  }
+  const bool fixed = kept != -1 && personality(static_cast<unsigned long>(kept) | ADDR_NO_RANDOMIZE) != -1;
+  if (!fixed) std::fprintf(stderr, "peak memory: the address layout could not be fixed; it moves from run to run\n");
   long most = 0;
   for (int run = 0; run < runs; ++run) most = std::max(most, RunProgram(argv, input, "/dev/null").max_rss_kb);
-  personality(static_cast<unsigned long>(kept));
+  if (fixed) personality(static_cast<unsigned long>(kept));
   return most;
 }
 

@@ -17,9 +17,9 @@ Timed RunProgram(const std::vector<std::string>& argv, const std::string& input,
                  const std::string& output);
 
 /// The most memory `argv` held at once (KiB), over `runs` runs from
-/// `input`, each laid out at the same addresses: where the loader happens
-/// to place the libraries otherwise moves the figure by a hundred KiB or
-/// more from run to run.
+/// `input`, each laid out at the same addresses where the system allows:
+/// where the loader happens to place the libraries otherwise moves the
+/// figure by a hundred KiB or more from run to run.
 long PeakMemoryKb(const std::vector<std::string>& argv, const std::string& input, int runs);
 
 /// The time from starting `program` until its first `bytes` bytes of
