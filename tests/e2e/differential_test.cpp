@@ -68,6 +68,28 @@ TEST(Differential, LinesAcrossTheInputBlocksBoundary) {
   }
 }
 
+// Short lines ended by LF in a block's last characters, and across its
+// end: the stream console takes them another way than the ones before.
+TEST(Differential, ShortLinesAtTheInputBlocksEnd) {
+  for (int start = 65536 - 24; start <= 65536 + 2; ++start) {
+    std::string input;
+    while (input.size() < 65536 - 64) input += "12\n34\n+\n";
+    // An entry of leading zeros brings the next line to `start`.
+    const std::size_t zeros = static_cast<std::size_t>(start) - input.size() - std::string("7\n1\n+\n").size();
+    input += std::string(zeros, '0') + "7\n1\n+\n";
+    for (int cycle = 0; cycle < 4; ++cycle) input += "-12345\n$7F\n*\n";
+    input += kStop;
+    char path[] = "/tmp/calc16-blocks-XXXXXX";
+    const int file = mkstemp(path);
+    ASSERT_EQ(static_cast<ssize_t>(input.size()), write(file, input.data(), input.size()));
+    close(file);
+    const ProgramRun run = RunCalc16FromFile(path);
+    unlink(path);
+    ExpectAsReference(input, run, "next line at " + std::to_string(start));
+    if (HasFailure()) break;
+  }
+}
+
 // Entries of every form, well and badly made, with line ends of every
 // kind and now and then editing keys, control codes and blanks.
 std::string RandomInput(std::mt19937& random) {
