@@ -24,6 +24,19 @@ void ExpectAsReference(const std::string& input, const ProgramRun& run, const st
 
 const std::string kStop = "0\n0\nS\n";
 
+// calc16 reading `input` from a file, so that it comes in the stream
+// console's full blocks rather than as a pipe hands it over.
+ProgramRun RunCalc16OnFileOf(const std::string& input) {
+  char path[] = "/tmp/calc16-blocks-XXXXXX";
+  const int file = mkstemp(path);
+  const bool written = file >= 0 && write(file, input.data(), input.size()) == static_cast<ssize_t>(input.size());
+  if (file >= 0) close(file);
+  EXPECT_TRUE(written) << "cannot write " << path;
+  const ProgramRun run = RunCalc16FromFile(path);
+  unlink(path);
+  return run;
+}
+
 TEST(Differential, EdgeInputsGiveWhatTheReferenceGives) {
   const std::string cases[] = {
       "3\n4\n+\n" + kStop,
@@ -58,13 +71,7 @@ TEST(Differential, LinesAcrossTheInputBlocksBoundary) {
     std::string input;
     while (input.size() < 65536 - 64) input += "12\r\n34\r\n+\r\n";
     input += std::string(static_cast<std::size_t>(65536 - 3 + shift) - input.size(), ' ') + "5\r\n6\r\n*\r\n" + kStop;
-    char path[] = "/tmp/calc16-blocks-XXXXXX";
-    const int file = mkstemp(path);
-    ASSERT_EQ(static_cast<ssize_t>(input.size()), write(file, input.data(), input.size()));
-    close(file);
-    const ProgramRun run = RunCalc16FromFile(path);
-    unlink(path);
-    ExpectAsReference(input, run, "shift " + std::to_string(shift));
+    ExpectAsReference(input, RunCalc16OnFileOf(input), "shift " + std::to_string(shift));
   }
 }
 
@@ -79,13 +86,7 @@ TEST(Differential, ShortLinesAtTheInputBlocksEnd) {
     input += std::string(zeros, '0') + "7\n1\n+\n";
     for (int cycle = 0; cycle < 4; ++cycle) input += "-12345\n$7F\n*\n";
     input += kStop;
-    char path[] = "/tmp/calc16-blocks-XXXXXX";
-    const int file = mkstemp(path);
-    ASSERT_EQ(static_cast<ssize_t>(input.size()), write(file, input.data(), input.size()));
-    close(file);
-    const ProgramRun run = RunCalc16FromFile(path);
-    unlink(path);
-    ExpectAsReference(input, run, "next line at " + std::to_string(start));
+    ExpectAsReference(input, RunCalc16OnFileOf(input), "next line at " + std::to_string(start));
     if (HasFailure()) break;
   }
 }
