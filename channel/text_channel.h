@@ -109,8 +109,9 @@ inline void StoreTextBlock(Char* to, const Char* text, int length) {
 /// each time it is full: the same drains as a Put of each.
 inline void PutText(TextChannel& channel, const Char* text, int length) {
   const int position = channel.position;
-  // A block that ends before the buffer does leaves it short of full: one
-  // test, for a text whose length is known when compiling.
+  // A block that ends before the buffer's last character cannot fill the
+  // buffer, so a text whose length is known when compiling needs only one
+  // test, of the position.
   if (std::endian::native == std::endian::little && length >= 4 && length <= kBlockText &&
       position < kBufferSize - kBlockText) [[likely]] {
     StoreTextBlock(channel.buffer + position, text, length);
