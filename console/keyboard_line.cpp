@@ -49,8 +49,8 @@ KeyboardLine::Action KeyboardLine::Key(int key) {
   if (key == kBreakKey) return Action::kBreak;
   if (reading_ && !line_ended_) {
     Edit(key);
-  } else {
-    type_ahead_.Push(key);
+  } else if (!type_ahead_.Push(key)) {
+    return Action::kNoRoom;
   }
   return Action::kNone;
 }

@@ -50,11 +50,12 @@ class KeyboardLine {
   /// The line as READBUF hands it over, with CR LF; the count.
   int FinishLine();
 
-  enum class Action { kNone, kBreak };
+  enum class Action { kNone, kBreak, kNoRoom };
 
   /// One typed key: the break key while CHECKBREAK is true asks for the
   /// break; other keys edit the line being read, or wait in the type-ahead
-  /// while none is. Once inactive, keys do nothing.
+  /// while none is. kNoRoom: the type-ahead is full, and the key was not
+  /// taken. Once inactive, keys do nothing.
   Action Key(int key);
 
   /// The largest paste taken; a larger one, or one there is no memory

@@ -4,17 +4,19 @@
 
 namespace console {
 
-/// Keys typed before the console asks for them, held in order; past 64 the
-/// further ones are dropped.
+/// Keys typed before the console asks for them, held in order, up to 64.
 class TypeAhead {
  public:
   static constexpr int kCapacity = 64;
 
-  void Push(int key) {
+  /// False when the key finds no room: the console keeps it, and what
+  /// follows it, until the type-ahead has been taken.
+  bool Push(int key) {
     // Keys the line editor would ignore take no room.
-    if (key < 32 && key != kBackspace && key != kCarriageReturn) return;
-    if (count_ == kCapacity) return;
+    if (key < 32 && key != kBackspace && key != kCarriageReturn) return true;
+    if (count_ == kCapacity) return false;
     keys_[(first_ + count_++) % kCapacity] = key;
+    return true;
   }
   int Pop() {
     const int key = keys_[first_];

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "console/keys.h"
@@ -52,7 +53,7 @@ int TerminalConsole::ReadBuf(Char* buffer, int size) {
   line_.BeginLine(buffer, size);
   while (!line_.line_ended()) {
     FlushOrClose();
-    const Input input = ReadInput(-1, [this](int key) { Dispatch(key); });
+    const Input input = ReadInput(-1, [this](int key) { return Dispatch(key); });
     if (input == Input::kGone) line_.Close();
     if (input == Input::kInterrupt) KeyboardLine::Break();  // SIGINT from outside is the break
   }
@@ -71,7 +72,7 @@ void TerminalConsole::WriteBuf(const Char* chars, int count) {
 void TerminalConsole::HandleEvents() {
   FlushOrClose();
   for (;;) {
-    const Input input = ReadInput(0, [this](int key) { Dispatch(key); });
+    const Input input = ReadInput(0, [this](int key) { return Dispatch(key); });
     if (input == Input::kGone) line_.Close();
     if (input == Input::kInterrupt) KeyboardLine::Break();
     if (input == Input::kQuiet) return;
@@ -81,19 +82,26 @@ void TerminalConsole::HandleEvents() {
 void TerminalConsole::RunInactive() {
   if (line_.screen() == nullptr) return;
   line_.MakeInactive();
+  DropHeldKeys();
   ShowTitle();
   output_.ShowHint(*line_.screen());
   hint_shown_ = true;
   bool closed = false;
   while (!closed && Flush()) {
     // Typed characters have no visible effect here; only closing counts.
-    const Input input = ReadInput(-1, [&closed](int key) { closed = closed || key == kCloseKey; });
+    const Input input = ReadInput(-1, [&closed](int key) {
+      closed = closed || key == kCloseKey;
+      return true;
+    });
     if (input == Input::kGone) break;
     if (input == Input::kInterrupt) ClearInterrupt();
   }
 }
 
 void TerminalConsole::ShowErrorBox(const char* text) {
+  // Keys typed before the box shows are no answer to it.
+  DropHeldKeys();
+  tcflush(STDIN_FILENO, TCIFLUSH);
   output_.EndLine();
   if (!Flush()) return;
   char box[kErrorBoxBytes];
@@ -104,6 +112,7 @@ void TerminalConsole::ShowErrorBox(const char* text) {
   while (!dismissed && Flush()) {
     const Input input = ReadInput(-1, [&dismissed](int key) {
       dismissed = dismissed || key == kEnterKey || key == kBlank || key == kEscapeKey;
+      return true;
     });
     if (input == Input::kGone) break;
     if (input == Input::kInterrupt) ClearInterrupt();
@@ -117,10 +126,7 @@ void TerminalConsole::EndProcess(int code) {
 
 template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) {
-  if (burst_pos_ < burst_end_) {
-    FeedBurst(on_key);
-    return Input::kKeys;
-  }
+  if (held_key_ != kNoKey || burst_pos_ < burst_end_) return FeedBurst(on_key) ? Input::kKeys : Input::kQuiet;
   const bool settling = timeout_ms != 0 && decoder_.Pending();
   const bool paste_waits = timeout_ms != 0 && pasting_;
   const int wait = settling ? kSettleMs : paste_waits ? kPasteQuietMs : timeout_ms;
@@ -161,9 +167,15 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
 }
 
 // What comes between a paste's markers goes to the paste, whatever the
-// console is doing: typed keys only reach `on_key`.
+// console is doing: typed keys only reach `on_key`. A typed key that finds
+// no room is held, and the rest of the burst with it (what was not read
+// stays in the terminal's queue), until there is room: false.
 template <class OnKey>
-void TerminalConsole::FeedBurst(OnKey on_key) {
+bool TerminalConsole::FeedBurst(OnKey on_key) {
+  if (held_key_ != kNoKey) {
+    if (!on_key(held_key_)) return false;
+    held_key_ = kNoKey;
+  }
   while (burst_pos_ < burst_end_) {
     const int key = decoder_.Feed(burst_[burst_pos_++]);
     if (key == kNoKey) continue;
@@ -174,10 +186,42 @@ void TerminalConsole::FeedBurst(OnKey on_key) {
       EndPaste();
     } else if (pasting_) {
       line_.PasteKey(key);
-    } else {
-      on_key(key);
+    } else if (!on_key(key)) {
+      held_key_ = key;
+      ActOnBreakAhead();
+      return false;
     }
   }
+  return true;
+}
+
+// The break and close keys behind held keys act at once, as they would if
+// there had been room; what was held before them goes, as the type-ahead
+// goes with the break.
+void TerminalConsole::ActOnBreakAhead() {
+  KeyDecoder decoder = decoder_;
+  bool pasting = pasting_;
+  for (int pos = burst_pos_; pos < burst_end_;) {
+    const int key = decoder.Feed(burst_[pos++]);
+    if (key == kPasteBeginKey || key == kPasteEndKey) {
+      pasting = key == kPasteBeginKey;
+    } else if (!pasting && (key == kBreakKey || key == kCloseKey)) {
+      held_key_ = kNoKey;
+      burst_pos_ = pos;
+      decoder_ = decoder;
+      Dispatch(key);
+      return;
+    }
+  }
+}
+
+// Held keys were typed ahead for the dialogue: once it has ended, they go
+// as the type-ahead does.
+void TerminalConsole::DropHeldKeys() {
+  if (held_key_ == kNoKey) return;
+  held_key_ = kNoKey;
+  burst_pos_ = burst_end_;
+  decoder_ = KeyDecoder(utf8_);
 }
 
 void TerminalConsole::EndPaste() {
@@ -187,13 +231,15 @@ void TerminalConsole::EndPaste() {
   if (!line_.EndPaste()) output_.Add("\a");  // too large, or no memory: refused
 }
 
-void TerminalConsole::Dispatch(int key) {
+bool TerminalConsole::Dispatch(int key) {
   // The terminal's ways of sending Enter and Backspace.
   if (key == kLineFeedKey) key = kEnterKey;
   if (key == kEraseKey) key = kBackspaceKey;
   if (key == kCloseKey) line_.Close();
   MakeRoom();
-  if (line_.Key(key) == KeyboardLine::Action::kBreak) KeyboardLine::Break();
+  const KeyboardLine::Action action = line_.Key(key);
+  if (action == KeyboardLine::Action::kBreak) KeyboardLine::Break();
+  return action != KeyboardLine::Action::kNoRoom;
 }
 
 // SIGTSTP: as a full-screen program does, the terminal is given back as it

@@ -44,8 +44,10 @@ class TerminalConsole final : public Console {
   template <class OnKey>
   Input ReadInput(int timeout_ms, OnKey on_key);
   template <class OnKey>
-  void FeedBurst(OnKey on_key);
-  void Dispatch(int key);
+  bool FeedBurst(OnKey on_key);
+  void ActOnBreakAhead();
+  void DropHeldKeys();
+  bool Dispatch(int key);
   void EndPaste();
   void Suspend();
   void Resume();
@@ -71,10 +73,12 @@ class TerminalConsole final : public Console {
   KeyboardLine line_{echo_};
 
   // The bytes of the last read not yet turned into keys: a key that stops
-  // the program leaves the rest for whatever reads next.
+  // the program leaves the rest for whatever reads next, and a key with no
+  // room in the type-ahead waits here with the bytes after it.
   unsigned char burst_[256];
   int burst_pos_ = 0;
   int burst_end_ = 0;
+  int held_key_ = kNoKey;
 };
 
 }  // namespace console

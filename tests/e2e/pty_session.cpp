@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <stdexcept>
 
 namespace calc16_test {
@@ -121,13 +123,14 @@ void PtySession::ReadAvailable(int ms) {
   if (got > 0) output_.append(chunk, static_cast<std::size_t>(got));
 }
 
-bool PtySession::WaitFor(std::string_view text, int ms) {
+std::size_t PtySession::WaitPast(std::size_t from, std::string_view text, int ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (output_.find(text) == std::string::npos) {
-    if (Clock::now() >= deadline) return false;
+  std::size_t at = 0;
+  while ((at = output_.find(text, from)) == std::string::npos) {
+    if (Clock::now() >= deadline) return std::string::npos;
     ReadAvailable(20);
   }
-  return true;
+  return at + text.size();
 }
 
 bool PtySession::StillRunningAfter(int ms) {
@@ -156,6 +159,26 @@ bool PtySession::WaitStopped(int ms) {
 }
 
 void PtySession::HoldOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
+
+// The kernel shows the system call a process waits in: for poll, the
+// address of its descriptors first, whose events the process's memory holds.
+bool PtySession::WaitBlockedWriting(int ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  const std::string proc = "/proc/" + std::to_string(pid_);
+  while (Clock::now() < deadline) {
+    std::ifstream syscall(proc + "/syscall");
+    long call = -1;
+    unsigned long fds = 0;
+    if (syscall >> call >> std::hex >> fds && call == SYS_poll) {
+      std::ifstream memory(proc + "/mem", std::ios::binary);
+      pollfd first = {};
+      memory.seekg(static_cast<std::streamoff>(fds));
+      if (memory.read(reinterpret_cast<char*>(&first), sizeof first) && (first.events & POLLOUT) != 0) return true;
+    }
+    ReadAvailable(5);
+  }
+  return false;
+}
 
 termios PtySession::Settings() const {
   termios now = {};

@@ -29,7 +29,10 @@ class PtySession {
   void EndInput();
 
   /// Reads until `text` has appeared in the output; false after `ms`.
-  bool WaitFor(std::string_view text, int ms = 5000);
+  bool WaitFor(std::string_view text, int ms = 5000) { return WaitPast(0, text, ms) != std::string::npos; }
+  /// Reads until `text` has appeared at or after `from`; the position just
+  /// past it, or npos after `ms`.
+  std::size_t WaitPast(std::size_t from, std::string_view text, int ms = 5000);
 
   /// True when the program is still running after `ms`.
   bool StillRunningAfter(int ms);
@@ -42,6 +45,9 @@ class PtySession {
   /// Holds the terminal's output, as a stalled reader would: the
   /// program's writes wait until it is let go.
   void HoldOutput(bool hold);
+  /// Waits until the program waits for its output to be taken (the held
+  /// output); false after `ms`.
+  bool WaitBlockedWriting(int ms = 5000);
 
   /// The terminal's settings now, and a way to change them as a shell would.
   termios Settings() const;

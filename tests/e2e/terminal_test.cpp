@@ -26,6 +26,14 @@ std::string Title() {
 
 std::string TitleSequence(const std::string& title) { return "\x1b]2;" + title + "\x1b\\"; }
 
+// The screen's text as a pipe would show it: the console's own sequences
+// taken out, CR LF as LF.
+std::string AsTranscript(const std::string& out) {
+  std::string text = std::regex_replace(out, std::regex("\x1b\\][^\x1b]*\x1b\\\\|\x1b\\[[0-9;?]*[A-Za-z]"), "");
+  text = std::regex_replace(text, std::regex("\r\n"), "\n");
+  return text;
+}
+
 TEST(Terminal, ShowsACycleWithItsTitleAndLeavesTheTerminalAsItWas) {
   PtySession calc(CALC16_PATH);
   ASSERT_TRUE(calc.WaitFor(" x = "));
@@ -75,6 +83,74 @@ TEST(Terminal, EightiethColumnEndsTheRow) {
             calc.output().find(" x = " + std::string(75, ' ') + "\r\n" + std::string(25, ' ') + "7\r\n"));
 }
 
+// Keys written in one go right after the prompt are keys typed at the
+// prompt, however many: none of a burst may be lost, whatever the timing.
+TEST(Terminal, BurstRightAfterThePromptIsTypedAtThePrompt) {
+  constexpr int kCycles = 100;
+  PtySession calc(CALC16_PATH);
+  std::size_t at = 0;
+  for (int cycle = 0; cycle < kCycles; ++cycle) {
+    at = calc.WaitPast(at, " x = ");
+    ASSERT_NE(std::string::npos, at) << "cycle " << cycle;
+    calc.Type(std::string(100, ' ') + "7\r");
+    at = calc.WaitPast(at, " y = ");
+    ASSERT_NE(std::string::npos, at) << "cycle " << cycle << ": the burst was cut";
+    calc.Type("1\r");
+    at = calc.WaitPast(at, " Operation: ");
+    ASSERT_NE(std::string::npos, at) << "cycle " << cycle;
+    calc.Type("+\r");
+    at = calc.WaitPast(at, " Resultat = 8\r\n");
+    ASSERT_NE(std::string::npos, at) << "cycle " << cycle;
+  }
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+}
+
+// Typed while calc16 is busy (its output held): more keys than the
+// type-ahead holds, and none of them lost.
+TEST(Terminal, KeysTypedDuringAHeldOutputAreAllTaken) {
+  std::string lines = "2\r+\r";
+  for (int i = 1; i <= 40; ++i) lines += std::to_string(i) + "\r" + std::to_string(i) + "\r*\r";
+  lines += "0\r0\rS\r";
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Type("1");
+  ASSERT_TRUE(calc.WaitFor(" x = 1"));
+  calc.HoldOutput(true);
+  calc.Type("\r");
+  ASSERT_TRUE(calc.WaitBlockedWriting());  // the Enter was read; its echo waits
+  calc.Type(lines);
+  calc.HoldOutput(false);
+  ASSERT_TRUE(calc.WaitFor("(Inactive "));
+  calc.Type("\x04");
+  EXPECT_EQ(0, calc.ExitCode());
+  const ProgramRun piped = RunCalc16("1\r" + lines);
+  const std::string screen = AsTranscript(calc.output());
+  const std::size_t first = screen.find(" x = ");
+  ASSERT_NE(std::string::npos, first);
+  EXPECT_EQ(piped.out, screen.substr(first, piped.out.size()));
+}
+
+// The break key behind more keys than the type-ahead holds still acts at
+// once: the keys before it go, none of their cycles is run.
+TEST(Terminal, BreakKeyBehindAFullTypeAheadActsAtOnce) {
+  std::string lines = "2\r+\r";
+  for (int i = 1; i <= 20; ++i) lines += std::to_string(i) + "\r1\r+\r";
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Type("1");
+  ASSERT_TRUE(calc.WaitFor(" x = 1"));
+  calc.HoldOutput(true);
+  calc.Type("\r");
+  ASSERT_TRUE(calc.WaitBlockedWriting());
+  calc.Type(lines + "\x03");
+  calc.HoldOutput(false);
+  ASSERT_TRUE(calc.WaitFor("(Inactive "));
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+  EXPECT_EQ(std::string::npos, calc.output().find(" Resultat = "));
+}
+
 TEST(Terminal, BreakKeyLeavesTheConsoleInactiveUntilClosed) {
   PtySession calc(CALC16_PATH);
   ASSERT_TRUE(calc.WaitFor(" x = "));
@@ -100,7 +176,7 @@ TEST(Terminal, CloseKeyWhileRunningEndsAtOnce) {
 TEST(Terminal, ErrorBoxWaitsForEnterThenEndsWithTheErrorsCode) {
   PtySession calc(CALC16_PATH);
   ASSERT_TRUE(calc.WaitFor(" x = "));
-  calc.Type("1\rabc\r");
+  calc.Type("1\rabc\r" + std::string(80, '\r'));  // Enters typed ahead are no answer to the box
   ASSERT_TRUE(calc.WaitFor("Runtime error 106 at 0001:0062."));
   ASSERT_TRUE(calc.WaitFor("[  OK  ]"));
   calc.Type("x\x03\x04");  // no other key dismisses the box
@@ -321,14 +397,6 @@ TEST(Terminal, StreamOutputToATerminalPassesNoControlCodes) {
   for (const char control : {'\x1b', '\x7f', '\x9b'}) {
     EXPECT_EQ(std::string::npos, calc.output().find(control)) << int{control};
   }
-}
-
-// The screen's text as a pipe would show it: the console's own sequences
-// taken out, CR LF as LF.
-std::string AsTranscript(const std::string& out) {
-  std::string text = std::regex_replace(out, std::regex("\x1b\\][^\x1b]*\x1b\\\\|\x1b\\[[0-9;?]*[A-Za-z]"), "");
-  text = std::regex_replace(text, std::regex("\r\n"), "\n");
-  return text;
 }
 
 std::string Pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
