@@ -45,5 +45,8 @@ if(BUILD_TESTING)
   add_test(NAME WebPageInChromium
            COMMAND ${NODE} ${PROJECT_SOURCE_DIR}/tests/web/browser_test.mjs ${CALC16_WEB_SITE}
                    ${CHROMIUM} ${PROJECT_SOURCE_DIR}/tests/web ${CMAKE_CURRENT_BINARY_DIR}/no-screen-memory)
-  set_tests_properties(WebPageInChromium PROPERTIES TIMEOUT 120)
+  # A temporary folder of its own, which it must leave empty.
+  set(browser_tmp "${CMAKE_CURRENT_BINARY_DIR}/browser-test-tmp")
+  file(MAKE_DIRECTORY "${browser_tmp}")
+  set_tests_properties(WebPageInChromium PROPERTIES TIMEOUT 120 ENVIRONMENT "TMPDIR=${browser_tmp}")
 endif()

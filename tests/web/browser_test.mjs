@@ -31,13 +31,58 @@ const server = createServer((request, response) => {
 await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}/`;
 
-// Chromium with the DevTools protocol on descriptors 3 (to it) and 4 (from it).
+// Chromium with the DevTools protocol on descriptors 3 (to it) and 4 (from it),
+// in a process group of its own so that its helpers can be waited for too.
+// What Chromium leaves in the temporary folder: its profile, its singleton sockets.
+const chromiumLeftovers = () => readdirSync(tmpdir()).filter((name) => /^(calc16-chromium-|\.org\.chromium\.)/.test(name));
+const leftBefore = new Set(chromiumLeftovers());
 const profile = mkdtempSync(join(tmpdir(), 'calc16-chromium-'));
 const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                '--remote-debugging-pipe', '--window-size=900,700'];
 if (process.getuid?.() === 0) flags.push('--no-sandbox');  // Chromium will not start as root without it
-const browser = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'ignore', 'pipe', 'pipe'] });
+const browser = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
+let chromiumSaid = '';  // its standard error: the reason, when it cannot start
+browser.stderr.on('data', (chunk) => { chromiumSaid = (chromiumSaid + chunk).slice(-16384); });
+let closing = false;
+const browserExited = new Promise((resolve) => browser.on('exit', resolve));
+function browserGone(how) {
+  if (closing) return;
+  console.log(`browser test: Chromium ${how} before the test ended; what it said:\n${chromiumSaid}`);
+  rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+  process.exit(1);
+}
+browser.on('error', (error) => browserGone(`failed (${error.message})`));
+browser.on('exit', (code, signal) => browserGone(`ended (${code ?? signal})`));
+// A broken pipe is Chromium gone, reported above.
+for (const stream of [browser.stdio[3], browser.stdio[4]]) stream.on('error', () => {});
+
+const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+// Whether any process of the group is still alive (a zombie holds no files).
+function groupAlive(group) {
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      const fields = readFileSync(`/proc/${name}/stat`, 'utf8').split(') ')[1].split(' ');
+      if (Number(fields[2]) === group && fields[0] !== 'Z') return true;
+    } catch { /* gone meanwhile */ }
+  }
+  return false;
+}
+// Chromium closes itself and its profile; what is left of its group is
+// killed, and the profile is removed only once none of it runs.
+async function closeBrowser() {
+  closing = true;
+  if (browser.exitCode === null && browser.signalCode === null) {
+    send('Browser.close').catch(() => {});
+    await Promise.race([browserExited, delay(10000)]);
+  }
+  try { process.kill(-browser.pid, 'SIGKILL'); } catch { /* all gone */ }
+  for (const deadline = Date.now() + 10000; groupAlive(browser.pid) && Date.now() < deadline;) await delay(10);
+  rmSync(profile, { recursive: true, force: true, maxRetries: 10 });
+  const left = chromiumLeftovers().filter((name) => !leftBefore.has(name));
+  check(left.length === 0, `left in ${tmpdir()}: ${left.join(', ')}`);
+}
 let next = 1;
 const pending = new Map();
 const listeners = [];
@@ -62,11 +107,8 @@ const send = (method, params = {}, sessionId = undefined) => new Promise((resolv
   browser.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
 });
 
-const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
-const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
+let sessionId;
 const page = (method, params) => send(method, params, sessionId);
-await page('Page.enable');
-await page('Runtime.enable');
 
 async function evaluate(expression) {
   const { result, exceptionDetails } = await page('Runtime.evaluate',
@@ -115,128 +157,137 @@ const paste = (text) => evaluate(`(() => { const data = new DataTransfer(); data
   document.getElementById('screen').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true })); })()`);
 const url = `${origin}calc16.wasm`;
 
-// A full cycle, row by row, with the program's URL as the title.
-await open();
-check(await title() === url, `title ${await title()}, not ${url}`);
-const firstPrompt = await evaluate('window.calc16Page.firstPromptAt');
-await type('3\r4\r+\r');
-await waitFor('document.querySelectorAll("#rows div")[4].textContent.includes("x =")', 'the result and the next prompt');
-check(JSON.stringify((await rows()).slice(0, 5)) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7', ' x =']),
-      `cycle rows ${JSON.stringify((await rows()).slice(0, 5))}`);
+let firstPrompt = NaN;
+let echoTimes = [];
+try {
+  ({ sessionId } = await send('Target.attachToTarget',
+    { targetId: (await send('Target.createTarget', { url: 'about:blank' })).targetId, flatten: true }));
+  await page('Page.enable');
+  await page('Runtime.enable');
 
-// Backspace at the prompt, Tab and an arrow do nothing; Backspace takes one back.
-await type('\b4\t5←\b6\r');
-await waitFor('document.querySelector("#rows").textContent.includes(" x = 46")', 'the edited line');
+  // A full cycle, row by row, with the program's URL as the title.
+  await open();
+  check(await title() === url, `title ${await title()}, not ${url}`);
+  firstPrompt = await evaluate('window.calc16Page.firstPromptAt');
+  await type('3\r4\r+\r');
+  await waitFor('document.querySelectorAll("#rows div")[4].textContent.includes("x =")', 'the result and the next prompt');
+  check(JSON.stringify((await rows()).slice(0, 5)) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7', ' x =']),
+        `cycle rows ${JSON.stringify((await rows()).slice(0, 5))}`);
 
-// The 80th column ends its row; past the 25th row the text moves up.
-await type(' '.repeat(100) + '7\r');
-await waitFor('document.querySelectorAll("#rows div")[6].textContent.includes("7")', 'the wrapped entry');
-let shown = await rows();
-check(shown[5] === ' y =', `row 5 ${JSON.stringify(shown[5])}`);
-check(shown[6] === ' '.repeat(25) + '7', `row 6 ${JSON.stringify(shown[6])}`);
-await type('\r'.repeat(30));
-await waitFor('!document.querySelectorAll("#rows div")[0].textContent.includes("x = 3")', 'the text moving up');
-// The session's key-to-echo times so far.
-const echoTimes = (await evaluate('window.calc16Page.echoTimes')).sort((a, b) => a - b);
+  // Backspace at the prompt, Tab and an arrow do nothing; Backspace takes one back.
+  await type('\b4\t5←\b6\r');
+  await waitFor('document.querySelector("#rows").textContent.includes(" x = 46")', 'the edited line');
 
-// Ctrl+C, the inactive title and the hint; Close ends with 255.
-await open();
-await ctrlC();
-await waitFor(`document.title === "(Inactive ${url})"`, 'the inactive title after a break');
-check(!(await evaluate('document.getElementById("hint").hidden')), 'the inactive hint is hidden');
-await closeButton();
-await ended(255, 'break, then close');
+  // The 80th column ends its row; past the 25th row the text moves up.
+  await type(' '.repeat(100) + '7\r');
+  await waitFor('document.querySelectorAll("#rows div")[6].textContent.includes("7")', 'the wrapped entry');
+  let shown = await rows();
+  check(shown[5] === ' y =', `row 5 ${JSON.stringify(shown[5])}`);
+  check(shown[6] === ' '.repeat(25) + '7', `row 6 ${JSON.stringify(shown[6])}`);
+  await type('\r'.repeat(30));
+  await waitFor('!document.querySelectorAll("#rows div")[0].textContent.includes("x = 3")', 'the text moving up');
+  // The session's key-to-echo times so far.
+  echoTimes = (await evaluate('window.calc16Page.echoTimes')).sort((a, b) => a - b);
 
-// "S": inactive, Ctrl+C does nothing now; Close ends with 0.
-await open();
-await type('1\r2\rS\r');
-await waitFor(`document.title === "(Inactive ${url})"`, 'the inactive title after S');
-await ctrlC();
-await new Promise((resolve) => setTimeout(resolve, 100));
-check(await exitCode() === null, 'Ctrl+C ended the inactive console');
-await closeButton();
-await ended(0, 'stop, then close');
+  // Ctrl+C, the inactive title and the hint; Close ends with 255.
+  await open();
+  await ctrlC();
+  await waitFor(`document.title === "(Inactive ${url})"`, 'the inactive title after a break');
+  check(!(await evaluate('document.getElementById("hint").hidden')), 'the inactive hint is hidden');
+  await closeButton();
+  await ended(255, 'break, then close');
 
-// Close while running: 255 at once.
-await open();
-await closeButton();
-await ended(255, 'close while running');
+  // "S": inactive, Ctrl+C does nothing now; Close ends with 0.
+  await open();
+  await type('1\r2\rS\r');
+  await waitFor(`document.title === "(Inactive ${url})"`, 'the inactive title after S');
+  await ctrlC();
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  check(await exitCode() === null, 'Ctrl+C ended the inactive console');
+  await closeButton();
+  await ended(0, 'stop, then close');
 
-// The error box: 106 dismissed with Enter, 200 with its OK button.
-await open();
-await type('abc\r');
-await waitFor('document.getElementById("error-box").open', 'the error box for 106');
-check(await evaluate('document.getElementById("error-text").textContent') === 'Runtime error 106 at 0001:003D.', 'the 106 report');
-check(await evaluate('document.getElementById("error-caption").textContent') === 'Error', 'the box caption');
-await type('x');  // no other key reaches the program or dismisses the box
-check(await evaluate('document.getElementById("error-box").open'), 'a key dismissed the box');
-await press('Enter', 'Enter', 13, 0, '\r');
-await ended(106, 'the box for 106');
-await open();
-await type('7\r0\r/\r');
-await waitFor('document.getElementById("error-box").open', 'the error box for 200');
-await evaluate('document.getElementById("error-ok").click()');
-await ended(200, 'the box for 200');
+  // Close while running: 255 at once.
+  await open();
+  await closeButton();
+  await ended(255, 'close while running');
 
-// 201 dismissed with Escape.
-await open();
-await type('32768\r');
-await waitFor('document.getElementById("error-box").open', 'the error box for 201');
-check(await evaluate('document.getElementById("error-text").textContent') === 'Runtime error 201 at 0001:0031.', 'the 201 report');
-await press('Escape', 'Escape', 27);
-await ended(201, 'the box for 201');
+  // The error box: 106 dismissed with Enter, 200 with its OK button.
+  await open();
+  await type('abc\r');
+  await waitFor('document.getElementById("error-box").open', 'the error box for 106');
+  check(await evaluate('document.getElementById("error-text").textContent') === 'Runtime error 106 at 0001:003D.', 'the 106 report');
+  check(await evaluate('document.getElementById("error-caption").textContent') === 'Error', 'the box caption');
+  await type('x');  // no other key reaches the program or dismisses the box
+  check(await evaluate('document.getElementById("error-box").open'), 'a key dismissed the box');
+  await press('Enter', 'Enter', 13, 0, '\r');
+  await ended(106, 'the box for 106');
+  await open();
+  await type('7\r0\r/\r');
+  await waitFor('document.getElementById("error-box").open', 'the error box for 200');
+  await evaluate('document.getElementById("error-ok").click()');
+  await ended(200, 'the box for 200');
 
-// No memory for the screen: 203 from the console's own place, with no window.
-await page('Page.navigate', { url: `${origin}no-screen-memory/` });
-await waitFor('document.getElementById("error-box") && document.getElementById("error-box").open', 'the error box for 203');
-check(await evaluate('document.getElementById("error-text").textContent') === 'Runtime error 203 at 0002:0012.', 'the 203 report');
-check(await evaluate('document.getElementById("console").hidden'), 'a window came without its screen');
-await press('Enter', 'Enter', 13, 0, '\r');
-await ended(203, 'the box for 203');
+  // 201 dismissed with Escape.
+  await open();
+  await type('32768\r');
+  await waitFor('document.getElementById("error-box").open', 'the error box for 201');
+  check(await evaluate('document.getElementById("error-text").textContent') === 'Runtime error 201 at 0001:0031.', 'the 201 report');
+  await press('Escape', 'Escape', 27);
+  await ended(201, 'the box for 201');
 
-// A paste of 1,000 cycles loses nothing: the results of the last cycles.
-await open();
-let pasted = '';
-const expected = [];
-const wrap = (value) => ((value % 65536) + 65536 + 32768) % 65536 - 32768;
-for (let i = 0; i < 1000; ++i) {
-  const x = (i * 37) % 65536 - 32768, y = (i % 250) + 1, op = '+-*/'[i % 4];
-  pasted += `${x}\n${y}\n${op}\n`;
-  const z = op === '+' ? x + y : op === '-' ? x - y : op === '*' ? x * y : Math.trunc(x / y);
-  expected.push(wrap(z));
+  // No memory for the screen: 203 from the console's own place, with no window.
+  await page('Page.navigate', { url: `${origin}no-screen-memory/` });
+  await waitFor('document.getElementById("error-box") && document.getElementById("error-box").open', 'the error box for 203');
+  check(await evaluate('document.getElementById("error-text").textContent') === 'Runtime error 203 at 0002:0012.', 'the 203 report');
+  check(await evaluate('document.getElementById("console").hidden'), 'a window came without its screen');
+  await press('Enter', 'Enter', 13, 0, '\r');
+  await ended(203, 'the box for 203');
+
+  // A paste of 1,000 cycles loses nothing: the results of the last cycles.
+  await open();
+  let pasted = '';
+  const expected = [];
+  const wrap = (value) => ((value % 65536) + 65536 + 32768) % 65536 - 32768;
+  for (let i = 0; i < 1000; ++i) {
+    const x = (i * 37) % 65536 - 32768, y = (i % 250) + 1, op = '+-*/'[i % 4];
+    pasted += `${x}\n${y}\n${op}\n`;
+    const z = op === '+' ? x + y : op === '-' ? x - y : op === '*' ? x * y : Math.trunc(x / y);
+    expected.push(wrap(z));
+  }
+  await paste(pasted + '0\n0\nS\n');
+  await waitFor(`document.title === "(Inactive ${url})"`, 'the end of the pasted cycles', 30000);
+  shown = await rows();
+  check(shown[19] === ` Resultat = ${expected[999]}`, `after the paste: ${JSON.stringify(shown.slice(15, 24))}`);
+  check(shown[15] === ` Resultat = ${expected[998]}`, 'the cycle before the last of the paste');
+  await closeButton();
+  await ended(0, 'the pasted run');
+
+  // The same session as a pipe gives, byte for byte.
+  await open();
+  const session = readFileSync(join(fixtures, 'session.input'), 'utf8');
+  await type(session.replaceAll('\n', '\r'));
+  await waitFor(`document.title === "(Inactive ${url})"`, 'the end of the session');
+  const transcript = (await rows()).join('\n').replace(/\n+$/, '\n');
+  check(transcript === readFileSync(join(fixtures, 'session.expected'), 'utf8'), `session transcript:\n${transcript}`);
+  const screenshot = await page('Page.captureScreenshot', { format: 'png' });
+  writeFileSync(join(site, '..', 'web-session.png'), Buffer.from(screenshot.data, 'base64'));
+  await closeButton();
+  await ended(0, 'the session');
+
+  // A browser without WebAssembly: one line instead of the grid, and 255.
+  await page('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
+  await page('Page.navigate', { url: origin });
+  await waitFor('window.calc16Page && window.calc16Page.exitCode === 255', 'the start-up failure without WebAssembly');
+  check((await evaluate('document.getElementById("status-text").textContent')).includes('WebAssembly'), 'no message without WebAssembly');
+  check(await evaluate('document.getElementById("console").hidden'), 'the grid shows without WebAssembly');
+
+} catch (error) {
+  failures.push(error.stack);
+} finally {
+  await closeBrowser();
+  server.close();
 }
-await paste(pasted + '0\n0\nS\n');
-await waitFor(`document.title === "(Inactive ${url})"`, 'the end of the pasted cycles', 30000);
-shown = await rows();
-check(shown[19] === ` Resultat = ${expected[999]}`, `after the paste: ${JSON.stringify(shown.slice(15, 24))}`);
-check(shown[15] === ` Resultat = ${expected[998]}`, 'the cycle before the last of the paste');
-await closeButton();
-await ended(0, 'the pasted run');
-
-// The same session as a pipe gives, byte for byte.
-await open();
-const session = readFileSync(join(fixtures, 'session.input'), 'utf8');
-await type(session.replaceAll('\n', '\r'));
-await waitFor(`document.title === "(Inactive ${url})"`, 'the end of the session');
-const transcript = (await rows()).join('\n').replace(/\n+$/, '\n');
-check(transcript === readFileSync(join(fixtures, 'session.expected'), 'utf8'), `session transcript:\n${transcript}`);
-const screenshot = await page('Page.captureScreenshot', { format: 'png' });
-writeFileSync(join(site, '..', 'web-session.png'), Buffer.from(screenshot.data, 'base64'));
-await closeButton();
-await ended(0, 'the session');
-
-// A browser without WebAssembly: one line instead of the grid, and 255.
-await page('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
-await page('Page.navigate', { url: origin });
-await waitFor('window.calc16Page && window.calc16Page.exitCode === 255', 'the start-up failure without WebAssembly');
-check((await evaluate('document.getElementById("status-text").textContent')).includes('WebAssembly'), 'no message without WebAssembly');
-check(await evaluate('document.getElementById("console").hidden'), 'the grid shows without WebAssembly');
-
-const exited = new Promise((resolve) => browser.on('exit', resolve));
-browser.kill();
-await exited;
-server.close();
-rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
 
 // The goals' figures, printed for the record.
 const transferred = readdirSync(site).filter((name) => types[extname(name)])
