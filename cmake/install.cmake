@@ -50,6 +50,7 @@ set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${CALC16_MAINTAINER}")
 set(CPACK_DEBIAN_PACKAGE_SECTION math)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_PROJECT_CONFIG_FILE "${CMAKE_CURRENT_LIST_DIR}/cpack_checks.cmake")
 set(CPACK_DEBIAN_CALC16_PACKAGE_NAME calc16)
 # CPack indents the lines after the first itself.
 set(CPACK_DEBIAN_CALC16_DESCRIPTION "whole-number calculator in 16-bit signed arithmetic
