@@ -72,6 +72,7 @@ TEST(Dialogue, EmptyOperationLineShowsResultOnlyAfterOneMoreLine) {
 }
 
 struct Failure {
+  const char* name;
   std::vector<std::string> lines;
   int code;
   runtime::Place place;
@@ -94,12 +95,13 @@ TEST_P(DialogueFailure, EndsWithTheErrorAtItsOwnPlace) {
 INSTANTIATE_TEST_SUITE_P(
     Entries, DialogueFailure,
     ::testing::Values(
-        Failure{{"32768"}, 201, site::kRangeX, " x = 32768\r\n"},
-        Failure{{"-32769"}, 201, site::kRangeX, " x = -32769\r\n"},
-        Failure{{"abc"}, 106, site::kReadX, " x = abc\r\n"},
-        Failure{{"1", "$FFFF"}, 201, site::kRangeY, " x = 1\r\n y = $FFFF\r\n"},
-        Failure{{"1", "abc"}, 106, site::kReadY, " x = 1\r\n y = abc\r\n"},
-        Failure{{"1", "0", "/"}, 200, site::kDivide, " x = 1\r\n y = 0\r\n Operation: /\r\n"}));
+        Failure{"X32768", {"32768"}, 201, site::kRangeX, " x = 32768\r\n"},
+        Failure{"XMinus32769", {"-32769"}, 201, site::kRangeX, " x = -32769\r\n"},
+        Failure{"XAbc", {"abc"}, 106, site::kReadX, " x = abc\r\n"},
+        Failure{"YHexFFFF", {"1", "$FFFF"}, 201, site::kRangeY, " x = 1\r\n y = $FFFF\r\n"},
+        Failure{"YAbc", {"1", "abc"}, 106, site::kReadY, " x = 1\r\n y = abc\r\n"},
+        Failure{"DivideByZero", {"1", "0", "/"}, 200, site::kDivide, " x = 1\r\n y = 0\r\n Operation: /\r\n"}),
+    [](const ::testing::TestParamInfo<Failure>& failure) { return std::string(failure.param.name); });
 
 TEST(Dialogue, ReportNamesCodeAndPlaceSoEveryFailingSiteReadsDifferently) {
   EXPECT_EQ("Runtime error 201 at 0001:0031.", RunWithLines({"32768"}).box);

@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cctype>
+#include <map>
 #include <cstdint>
 #include <random>
 #include <string>
@@ -98,7 +100,33 @@ TEST_P(EntrySyntax, ReadNumberYieldsValueOrError) {
   EXPECT_EQ(GetParam().error, INOUTRES);
 }
 
-INSTANTIATE_TEST_SUITE_P(Entries, EntrySyntax, ::testing::ValuesIn(kEntries));
+// A case's name spells its entry: letters and digits as they are, other
+// codes by name, runs of four or more counted (4x9 for 9999).
+std::string EntryName(const ::testing::TestParamInfo<Entry>& entry) {
+  static const std::map<char, const char*> kNames = {
+      {' ', "Blank"}, {'\t', "Tab"}, {'$', "Hex"}, {'+', "Plus"}, {'-', "Minus"}, {'/', "Slash"},
+      {':', "Colon"}, {'@', "At"}, {'`', "Grave"}};
+  const std::string& typed = entry.param.typed;
+  std::string name;
+  for (std::size_t i = 0; i < typed.size();) {
+    std::size_t run = 1;
+    while (i + run < typed.size() && typed[i + run] == typed[i]) ++run;
+    const char c = typed[i];
+    const auto known = kNames.find(c);
+    const std::string one = std::isalnum(static_cast<unsigned char>(c)) != 0 ? std::string(1, c)
+                            : known != kNames.end()                          ? known->second
+                                                  : "Code" + std::to_string(static_cast<unsigned char>(c));
+    if (run >= 4) {
+      name += std::to_string(run) + "x" + one;
+    } else {
+      for (std::size_t n = 0; n < run; ++n) name += one;
+    }
+    i += run;
+  }
+  return name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, EntrySyntax, ::testing::ValuesIn(kEntries), EntryName);
 
 // Items of one to four characters spelt from the digits of a counter, and
 // random longer ones, from codes at and either side of each boundary of the

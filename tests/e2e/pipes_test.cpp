@@ -35,9 +35,10 @@ struct Scripted {
 
 void PrintTo(const Scripted& script, std::ostream* out) { *out << script.name; }
 
-class ProgramScript : public ::testing::TestWithParam<Scripted> {};
+class PipeScript : public ::testing::TestWithParam<Scripted> {};
 
-TEST_P(ProgramScript, GivesExactTranscriptReportAndExitCode) {
+// The transcript, the report and the exit code, exactly.
+TEST_P(PipeScript, Ends) {
   const ProgramRun run = RunCalc16(GetParam().input);
   EXPECT_EQ(GetParam().out, run.out);
   EXPECT_EQ(GetParam().err, run.err);
@@ -47,7 +48,7 @@ TEST_P(ProgramScript, GivesExactTranscriptReportAndExitCode) {
 const std::string kStop = " x = 0\n y = 0\n Operation: S\n Resultat = ";
 
 INSTANTIATE_TEST_SUITE_P(
-    Scripts, ProgramScript,
+    Scripts, PipeScript,
     ::testing::Values(
         Scripted{"MalformedX", "abc\n", " x = abc\n", "Runtime error 106 at 0001:003D.\n", 106},
         Scripted{"MalformedY", "1\nabc\n", " x = 1\n y = abc\n",
