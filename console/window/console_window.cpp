@@ -4,7 +4,6 @@
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
-#include <QScrollBar>
 
 #include "console/window/project_icon.h"
 
@@ -14,8 +13,6 @@ ConsoleWindow::ConsoleWindow(const Screen& screen, WindowEvents& events)
     : view_(new ScreenView(screen, events)), events_(events), destroy_watch_(*this, events) {
   QCoreApplication::instance()->installNativeEventFilter(&destroy_watch_);
   setWidget(view_);
-  setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   setFocusProxy(view_);
   // Around a grid smaller than the view, the grid's background, not the widget's.
   setBackgroundRole(QPalette::Base);
@@ -24,9 +21,7 @@ ConsoleWindow::ConsoleWindow(const Screen& screen, WindowEvents& events)
 }
 
 QSize ConsoleWindow::sizeHint() const {
-  const QSize whole = view_->size() + QSize(verticalScrollBar()->sizeHint().width(),
-                                            horizontalScrollBar()->sizeHint().height()) +
-                      QSize(2 * frameWidth(), 2 * frameWidth());
+  const QSize whole = view_->size() + QSize(2 * frameWidth(), 2 * frameWidth());
   const QScreen* desktop = QGuiApplication::primaryScreen();
   return desktop != nullptr ? whole.boundedTo(desktop->availableSize()) : whole;
 }

@@ -8,8 +8,9 @@
 
 namespace console {
 
-/// The console's top-level window: the screen in a scroll area with both
-/// scroll bars, sized for the whole screen where the desktop allows.
+/// The console's top-level window: the screen in a scroll area, sized for
+/// the whole screen where the desktop allows; scroll bars show only when the
+/// window is smaller than the screen.
 class ConsoleWindow final : public QScrollArea {
  public:
   ConsoleWindow(const Screen& screen, WindowEvents& events);
@@ -19,8 +20,7 @@ class ConsoleWindow final : public QScrollArea {
   /// Repaints the rows that changed and keeps the cursor in view.
   void Follow(int first_row, int last_row);
 
-  /// The whole screen and the scroll bars, where the desktop allows; it
-  /// follows the font's size.
+  /// The whole screen, where the desktop allows; it follows the font's size.
   QSize sizeHint() const override;
 
  protected:

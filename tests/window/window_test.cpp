@@ -52,8 +52,13 @@ class WindowTest : public QObject {
     Write(console, " x = ");
     QVERIFY(console.window() != nullptr && console.window()->isVisible());
     QCOMPARE(console.window()->windowTitle(), QCoreApplication::applicationFilePath().left(79));
-    QCOMPARE(console.window()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
-    QCOMPARE(console.window()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    // The whole grid fits: no scroll bars, until the window is made smaller.
+    QVERIFY(QTest::qWaitForWindowExposed(console.window()));
+    QVERIFY(!console.window()->horizontalScrollBar()->isVisible());
+    QVERIFY(!console.window()->verticalScrollBar()->isVisible());
+    console.window()->resize(200, 120);
+    QTRY_VERIFY(console.window()->horizontalScrollBar()->isVisible());
+    QTRY_VERIFY(console.window()->verticalScrollBar()->isVisible());
   }
 
   void line_editing_data() {
