@@ -133,7 +133,7 @@ Figures Measure(const std::string& calc16, int cycles, int runs, const std::stri
 
 const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 
-int Main(bool quick) {
+int Main(bool quick, const char* program) {
   char dir[] = "/tmp/calc16-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
   const std::vector<int> sizes = quick ? std::vector<int>{1000, 10000}
@@ -146,7 +146,7 @@ int Main(bool quick) {
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<Figures> all;
   for (const int cycles : sizes) {
-    const Figures f = Measure(CALC16_PATH, cycles, runs, dir);
+    const Figures f = Measure(program, cycles, runs, dir);
     all.push_back(f);
     std::printf("| %d | %.4f | %.0f | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.4f | %.1f (%.1f-%.1f) | %ld |\n",
                 f.cycles, f.calc16, 1e9 * f.calc16 / f.cycles, f.file.median, f.file.least, f.file.most,
@@ -157,7 +157,7 @@ int Main(bool quick) {
 
   std::vector<double> ours, least;
   for (int run = 0; run < (quick ? 5 : 51); ++run) {
-    ours.push_back(SecondsToFirstOutput(CALC16_PATH, 5));
+    ours.push_back(SecondsToFirstOutput(program, 5));
     least.push_back(SecondsToFirstOutput(FIVE_BYTES_PATH, 5));
   }
   const double start_ratio = Median(ours) / Median(least);
@@ -184,6 +184,10 @@ int Main(bool quick) {
 }  // namespace
 }  // namespace calc16_bench
 
+// Usage: calc16-compare [--quick] [PROGRAM]; PROGRAM is the calc16 built
+// beside it unless given.
 int main(int argc, char** argv) {
-  return calc16_bench::Main(argc > 1 && std::strcmp(argv[1], "--quick") == 0);
+  const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
+  const int program = quick ? 2 : 1;
+  return calc16_bench::Main(quick, argc > program ? argv[program] : CALC16_PATH);
 }
