@@ -17,9 +17,11 @@ namespace {
 using console::Char;
 
 // What the transcript holds after one drain of `shown` from a channel
-// buffer whose other characters are all `stale`, then an error box, which
-// ends the transcript's line and writes it out, its text after it.
-std::string TranscriptOf(const std::string& shown, Char stale) {
+// buffer whose other characters are all `stale` (or from a buffer that
+// holds nothing else, where a read past it is caught by the sanitizer),
+// then an error box, which ends the transcript's line and writes it out,
+// its text after it.
+std::string TranscriptOf(const std::string& shown, Char stale, bool exact = false) {
   char path[] = "/tmp/calc16-stream-XXXXXX";
   const int file = mkstemp(path);
   unlink(path);
@@ -27,12 +29,13 @@ std::string TranscriptOf(const std::string& shown, Char stale) {
   dup2(file, STDOUT_FILENO);
   dup2(file, STDERR_FILENO);
 
-  Char buffer[console::kChannelBufferSize];
-  std::fill(std::begin(buffer), std::end(buffer), stale);
-  std::copy(shown.begin(), shown.end(), buffer);
+  const std::size_t size = exact ? shown.size() : console::kChannelBufferSize;
+  const auto buffer = std::make_unique<Char[]>(size);
+  std::fill(buffer.get(), buffer.get() + size, stale);
+  std::copy(shown.begin(), shown.end(), buffer.get());
   auto stream = std::make_unique<console::StreamConsole>();
   const bool started = stream->Start({});
-  stream->WriteBuf(buffer, static_cast<int>(shown.size()));
+  stream->WriteBuf(buffer.get(), static_cast<int>(shown.size()));
   stream->ShowErrorBox("box");
 
   dup2(saved_out, STDOUT_FILENO);
@@ -80,6 +83,7 @@ TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
     for (const Char stale : {Char{0}, Char{'z'}, console::kCarriageReturn}) {
       EXPECT_EQ(Shown(drain), TranscriptOf(drain, stale)) << "drain of " << drain.size() << " over " << int{stale};
     }
+    EXPECT_EQ(Shown(drain), TranscriptOf(drain, 0, true)) << "drain of " << drain.size() << " alone";
   }
 }
 
