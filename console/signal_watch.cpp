@@ -60,7 +60,8 @@ bool Watch(std::initializer_list<int> signals) {
 }  // namespace
 
 bool WatchSignals() {
-  if (pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
+  // Once is enough for the process: a console started again keeps the pipe.
+  if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) return false;
   if (!Watch({SIGINT, SIGHUP, SIGTERM, SIGQUIT})) return false;
   return std::signal(SIGPIPE, SIG_IGN) != SIG_ERR;
 }
