@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "bytes/byte_runs.h"
 #include "channel/text_channel.h"
 
 namespace channel {
@@ -83,7 +84,6 @@ struct ShortEntry {
 /// only looks when `readable` characters may be read there.
 inline ShortEntry ConvertShortEntry(const Char* item, const Char* end, int readable) {
   using namespace short_entry;
-  if constexpr (std::endian::native != std::endian::little) return {0, 0};
   if (readable < 8) return {0, 0};
   std::uint64_t word;
   std::memcpy(&word, item, sizeof word);

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/byte_runs.h"
+#include "bytes/byte_runs.h"
 #include "console/console.h"
 #include "console/control_codes.h"
 
@@ -83,8 +83,6 @@ inline constexpr int kBlockText = 16;
 /// Stores the `length` (4 to 16) characters of `text` and as many more of
 /// no meaning as make 16, in one store; reads nothing past the text.
 inline void StoreTextBlock(Char* to, const Char* text, int length) {
-  // A vector of the two words, so that they go out as one store, not two.
-  using Block = std::uint64_t __attribute__((vector_size(kBlockText)));
   std::uint64_t low = 0, high = 0;
   if (length >= 8) {
     std::memcpy(&low, text, sizeof low);
@@ -96,7 +94,7 @@ inline void StoreTextBlock(Char* to, const Char* text, int length) {
     std::memcpy(&tail, text + length - 4, sizeof tail);
     low = head | std::uint64_t{tail} << (8 * (length - 4));
   }
-  Block block = {low, high};
+  bytes::TwoWords block = {low, high};
 #if defined(__SSE2__)
   // A text known when compiling would otherwise go out as two stores of
   // its halves, and the drain's read of the block would wait for both.
@@ -112,11 +110,10 @@ inline void PutText(TextChannel& channel, const Char* text, int length) {
   // A block that ends before the buffer's last character cannot fill the
   // buffer, so a text whose length is known when compiling needs only one
   // test, of the position.
-  if (std::endian::native == std::endian::little && length >= 4 && length <= kBlockText &&
-      position < kBufferSize - kBlockText) [[likely]] {
+  if (length >= 4 && length <= kBlockText && position < kBufferSize - kBlockText) [[likely]] {
     StoreTextBlock(channel.buffer + position, text, length);
   } else if (length < kBufferSize - position) {
-    console::CopyChars(channel.buffer + position, text, length);
+    bytes::CopyChars(channel.buffer + position, text, length);
   } else {
     PutTextAcrossDrains(channel, text, length);
     return;
@@ -129,7 +126,7 @@ inline void PutText(TextChannel& channel, const Char* text, int length) {
 /// them, so that the drain that reads them next finds them in one store.
 inline void PutWord(TextChannel& channel, std::uint64_t word, int length) {
   const int position = channel.position;
-  if (std::endian::native == std::endian::little && position + 8 < kBufferSize) [[likely]] {
+  if (position + 8 < kBufferSize) [[likely]] {
     std::memcpy(channel.buffer + position, &word, sizeof word);
     channel.position = static_cast<std::uint16_t>(position + length);
     return;

@@ -2,12 +2,12 @@
 
 #include <vector>
 
-#include "console/byte_runs.h"
+#include "bytes/byte_runs.h"
 
 namespace calc16_test {
 namespace {
 
-using console::Char;
+using bytes::Char;
 
 // Every length up to past the word paths, with no control code or one at
 // each place, among bytes from 128 up, which are clean.
@@ -19,10 +19,10 @@ TEST(ByteRuns, CleanRunFindsTheFirstControlCodeAndCopiesStayInPlace) {
         for (int i = 0; i < count; ++i) from[static_cast<std::size_t>(i)] = static_cast<Char>(i % 2 != 0 ? 32 + i : 255 - i);
         if (control >= 0) from[static_cast<std::size_t>(control)] = code;
         const int expected = control >= 0 ? control : count;
-        EXPECT_EQ(expected, console::CleanRun(from.data(), count)) << count << " " << control;
-        if (count > console::kShortRun) continue;
+        EXPECT_EQ(expected, bytes::CleanRun(from.data(), count)) << count << " " << control;
+        if (count > bytes::kShortRun) continue;
         std::vector<Char> to(from.size() + 8, 0xAA);
-        console::CopyChars(to.data() + 4, from.data(), count);
+        bytes::CopyChars(to.data() + 4, from.data(), count);
         EXPECT_TRUE(std::equal(from.begin(), from.begin() + count, to.begin() + 4)) << count;
         // Not a byte before or after the copy.
         EXPECT_EQ(std::vector<Char>(4, 0xAA), std::vector<Char>(to.begin(), to.begin() + 4));

@@ -10,7 +10,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/byte_runs.h"
+#include "bytes/byte_runs.h"
 #include "console/control_codes.h"
 #include "console/line_editor.h"
 #include "console/signal_watch.h"
@@ -65,11 +65,10 @@ int StreamConsole::ReadOtherLine(Char* buffer, int size) {
 // enough to move as two words that lie within what was read; none
 // otherwise (a line in a block's last 16 characters goes the general way).
 inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
-  if constexpr (std::endian::native != std::endian::little) return {};
   using Word = std::uint64_t;
   if (drop_line_feed_ || position > input_end_ - kShortLine) return {};
   const Char* const line = input_ + position;
-  const int length = CleanRun(line, kShortLine);
+  const int length = bytes::CleanRun(line, kShortLine);
   if (length > kShortLine - 2 || line[length] != kLineFeed) return {};
   Word first, second;
   std::memcpy(&first, line, sizeof first);
@@ -77,7 +76,7 @@ inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   // CR LF where the LF was; what follows them is not part of the line. In
   // the first word they go where its first control code is flagged.
   constexpr Word kLineEnd = kCarriageReturn | kLineFeed << 8;
-  const Word flags = BelowBlank(first);
+  const Word flags = bytes::BelowBlank(first);
   const Word line_end = (flags & (0 - flags)) >> 7;  // 1 << 8 * length, or 0 from 8 on
   first = (first & (line_end - 1)) | line_end * kLineEnd;
   if (length == 7) {
@@ -85,7 +84,7 @@ inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   } else if (length > 7) {
     second = (second & ((Word{1} << 8 * (length - 8)) - 1)) | kLineEnd << 8 * (length - 8);
   }
-  return {Words{first, second}, length};
+  return {bytes::TwoWords{first, second}, length};
 }
 
 // Most typed lines are short, clean and ended by LF, and their echo goes
@@ -104,7 +103,7 @@ bool StreamConsole::CanTakeShortLine(int size) const {
 int StreamConsole::TakeShortLine(Char* buffer) {
   const ShortLine line = next_line_;
   const int position = input_pos_;
-  CopyChars(output_ + output_size_, input_ + position, kShortLine);
+  bytes::CopyChars(output_ + output_size_, input_ + position, kShortLine);
   output_size_ += line.length + 1;
   const int next = position + line.length + 1;
   input_pos_ = next;
@@ -152,10 +151,10 @@ int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
   }
   if (drop_line_feed_) return -1;
   const int limit = std::min(input_end_, position + capacity + 1);
-  const int end = position + CleanRun(input_ + position, limit - position);
+  const int end = position + bytes::CleanRun(input_ + position, limit - position);
   if (end == limit || (input_[end] != kLineFeed && input_[end] != kCarriageReturn)) return -1;
   const int length = end - position;
-  CopyChars(buffer, input_ + position, length);
+  bytes::CopyChars(buffer, input_ + position, length);
   drop_line_feed_ = input_[end] == kCarriageReturn;
   input_pos_ = end + 1;
   return length;
@@ -168,8 +167,8 @@ void StreamConsole::WriteBuf(const Char* chars, int count) {
   // they are that.
   if (!to_terminal_ && count <= kShortDrain && output_size_ <= kBlockSize - kShortDrain) {
     Char* const to = output_ + output_size_;
-    CopyChars(to, chars, count);
-    const int clean = CleanRun(chars, count);
+    bytes::CopyChars(to, chars, count);
+    const int clean = bytes::CleanRun(chars, count);
     if (clean == count) {
       output_size_ += count;
       return;
@@ -177,7 +176,7 @@ void StreamConsole::WriteBuf(const Char* chars, int count) {
     // Where the line end goes follows from the count, not from the scan, so
     // that the stores after it need not wait for the scan.
     const int end = count - 2;
-    if (end >= 0 && clean >= end && IsLineEnd(chars + end)) {
+    if (end >= 0 && clean >= end && bytes::IsLineEnd(chars + end)) {
       to[end] = kLineFeed;
       output_size_ += end + 1;
       return;
@@ -188,7 +187,7 @@ void StreamConsole::WriteBuf(const Char* chars, int count) {
 
 void StreamConsole::WriteInRuns(const Char* chars, int count) {
   for (int i = 0; i < count; ++i) {
-    const int run = CleanRun(chars + i, count - i);
+    const int run = bytes::CleanRun(chars + i, count - i);
     ShowBlock(chars + i, run);
     i += run;
     if (i == count) break;
@@ -263,7 +262,7 @@ void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
   while (count > 0) {
     if (output_size_ == kBlockSize && !FlushOutput()) Gone();
     const int room = std::min(count, kBlockSize - output_size_);
-    CopyChars(output_ + output_size_, chars, room);
+    bytes::CopyChars(output_ + output_size_, chars, room);
     output_size_ += room;
     chars += room;
     count -= room;

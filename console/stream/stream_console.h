@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
-
-#include "console/byte_runs.h"
+#include "bytes/byte_runs.h"
 #include "console/console.h"
 #include "console/standard_files.h"
 
@@ -35,10 +33,9 @@ class StreamConsole final : public Console {
 
   // A short line as it is handed over: typed characters, CR LF in place of
   // the LF, in two words.
-  static constexpr int kShortLine = 16;
-  using Words = std::uint64_t __attribute__((vector_size(kShortLine)));
+  static constexpr int kShortLine = sizeof(bytes::TwoWords);
   struct ShortLine {
-    Words words = {};
+    bytes::TwoWords words = {};
     int length = -1;  // of the typed characters; -1 when not a short line
   };
 
@@ -62,7 +59,7 @@ class StreamConsole final : public Console {
   // while they fit, and by the slow way to a terminal or a full block.
   void ShowBlock(const Char* chars, int count) {
     if (!to_terminal_ && count <= kBlockSize - output_size_) {
-      CopyChars(output_ + output_size_, chars, count);
+      bytes::CopyChars(output_ + output_size_, chars, count);
       output_size_ += count;
       return;
     }

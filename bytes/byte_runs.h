@@ -5,10 +5,20 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/console.h"
 #include "console/control_codes.h"
 
-namespace console {
+// The word and byte tricks of the core and the consoles alike: a run of
+// characters looked at a word at a time, short copies as a few moves, two
+// words stored as one. Each reads a character's code from its byte in a
+// word, the first in the lowest.
+static_assert(std::endian::native == std::endian::little, "the word tricks take the first character as the lowest byte");
+
+namespace bytes {
+
+using Char = std::uint8_t;
+
+/// Two words that go to memory as one store, not two.
+using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
 /// A flag in the top bit of each byte of `word` that is below 32: such a
 /// byte borrows when 32 is taken from it and had its top bit clear. A borrow
@@ -33,30 +43,28 @@ int FirstBelowBlank(const Char* at) {
 /// words may overlap the ones before, whose bytes are clean, so the first
 /// flag found is the first byte that is not.
 inline int CleanRun(const Char* chars, int count) {
-  if constexpr (std::endian::native == std::endian::little) {
-    using Word = std::uint64_t;
-    int at;
-    if (count > 32) {
-      for (int run = 0; run + 8 < count; run += 8) {
-        if ((at = FirstBelowBlank<Word>(chars + run)) >= 0) return run + at;
-      }
-    } else if (count >= 16) {
-      // Most drains and lines: the words before the last one, unrolled.
-      if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
-      if ((at = FirstBelowBlank<Word>(chars + 8)) >= 0) return 8 + at;
-      if (count > 24 && (at = FirstBelowBlank<Word>(chars + 16)) >= 0) return 16 + at;
-    } else if (count >= 8) {
-      if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
+  using Word = std::uint64_t;
+  int at;
+  if (count > 32) {
+    for (int run = 0; run + 8 < count; run += 8) {
+      if ((at = FirstBelowBlank<Word>(chars + run)) >= 0) return run + at;
     }
-    if (count >= 8) {
-      at = FirstBelowBlank<Word>(chars + count - 8);
-      return at < 0 ? count : count - 8 + at;
-    }
-    if (count >= 4) {
-      if ((at = FirstBelowBlank<std::uint32_t>(chars)) >= 0) return at;
-      at = FirstBelowBlank<std::uint32_t>(chars + count - 4);
-      return at < 0 ? count : count - 4 + at;
-    }
+  } else if (count >= 16) {
+    // Most drains and lines: the words before the last one, unrolled.
+    if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
+    if ((at = FirstBelowBlank<Word>(chars + 8)) >= 0) return 8 + at;
+    if (count > 24 && (at = FirstBelowBlank<Word>(chars + 16)) >= 0) return 16 + at;
+  } else if (count >= 8) {
+    if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
+  }
+  if (count >= 8) {
+    at = FirstBelowBlank<Word>(chars + count - 8);
+    return at < 0 ? count : count - 8 + at;
+  }
+  if (count >= 4) {
+    if ((at = FirstBelowBlank<std::uint32_t>(chars)) >= 0) return at;
+    at = FirstBelowBlank<std::uint32_t>(chars + count - 4);
+    return at < 0 ? count : count - 4 + at;
   }
   int run = 0;
   while (run < count && chars[run] >= 32) ++run;
@@ -66,7 +74,7 @@ inline int CleanRun(const Char* chars, int count) {
 /// Whether the two characters at `at` are CR LF: looked at as one pair,
 /// one load.
 inline bool IsLineEnd(const Char* at) {
-  static constexpr Char kLineEnd[] = {kCarriageReturn, kLineFeed};
+  static constexpr Char kLineEnd[] = {console::kCarriageReturn, console::kLineFeed};
   std::uint16_t pair, line_end;
   std::memcpy(&pair, at, sizeof pair);
   std::memcpy(&line_end, kLineEnd, sizeof line_end);
@@ -105,4 +113,4 @@ inline void CopyChars(Char* to, const Char* from, int count) {
   }
 }
 
-}  // namespace console
+}  // namespace bytes
