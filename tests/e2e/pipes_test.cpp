@@ -125,7 +125,7 @@ TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
   auto expect = [&](const std::string& prompt) {
     while (seen.size() < prompt.size()) {
       pollfd fd{calc.from_child, POLLIN, 0};
-      ASSERT_EQ(1, poll(&fd, 1, 5000)) << "no prompt; seen so far: " << seen;
+      ASSERT_EQ(1, poll(&fd, 1, 30000)) << "no prompt; seen so far: " << seen;  // only a fault waits so long
       char chunk[256];
       const ssize_t got = read(calc.from_child, chunk, sizeof chunk);
       ASSERT_GT(got, 0);

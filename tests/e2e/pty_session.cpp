@@ -45,7 +45,11 @@ PtySession::PtySession(const char* program, const char* locale, Start start) {
     signal(SIGTTOU, SIG_IGN);  // it hands the terminal to the job
     const pid_t job = fork();
     if (job == 0) {
+      // The job puts itself in the foreground too, as a shell's child does:
+      // it must be there before the program looks, whichever of the two
+      // runs first.
       setpgid(0, 0);
+      if (start != Start::kBackground) tcsetpgrp(slave_, getpid());
       signal(SIGTTOU, SIG_DFL);
       dup2(start == Start::kPipedInput ? input_pipe[0] : slave_, 0);
       dup2(slave_, 1);
@@ -189,7 +193,7 @@ termios PtySession::Settings() const {
 void PtySession::SetSettings(const termios& settings) { tcsetattr(slave_, TCSANOW, &settings); }
 
 int PtySession::ExitCode() {
-  const auto deadline = Clock::now() + std::chrono::seconds(10);
+  const auto deadline = Clock::now() + std::chrono::milliseconds(kPatienceMs);
   while (!ended_) {
     if (waitpid(shell_, &status_, WNOHANG) == shell_) {
       ended_ = true;

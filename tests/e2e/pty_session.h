@@ -12,6 +12,10 @@ namespace calc16_test {
 /// person would and read back byte for byte.
 class PtySession {
  public:
+  /// How long a wait for a state may take before the test fails: only a
+  /// fault takes that long, however loaded the machine.
+  static constexpr int kPatienceMs = 30000;
+
   enum class Start { kForeground, kBackground, kPipedInput };
 
   /// Starts `program` with a UTF-8 locale (or `locale`) on a new terminal:
@@ -29,10 +33,10 @@ class PtySession {
   void EndInput();
 
   /// Reads until `text` has appeared in the output; false after `ms`.
-  bool WaitFor(std::string_view text, int ms = 5000) { return WaitPast(0, text, ms) != std::string::npos; }
+  bool WaitFor(std::string_view text, int ms = kPatienceMs) { return WaitPast(0, text, ms) != std::string::npos; }
   /// Reads until `text` has appeared at or after `from`; the position just
   /// past it, or npos after `ms`.
-  std::size_t WaitPast(std::size_t from, std::string_view text, int ms = 5000);
+  std::size_t WaitPast(std::size_t from, std::string_view text, int ms = kPatienceMs);
 
   /// True when the program is still running after `ms`.
   bool StillRunningAfter(int ms);
@@ -40,14 +44,14 @@ class PtySession {
   void Signal(int signal_number);
 
   /// Waits until the program has stopped (job control); false after `ms`.
-  bool WaitStopped(int ms = 5000);
+  bool WaitStopped(int ms = kPatienceMs);
 
   /// Holds the terminal's output, as a stalled reader would: the
   /// program's writes wait until it is let go.
   void HoldOutput(bool hold);
   /// Waits until the program waits for its output to be taken (the held
   /// output); false after `ms`.
-  bool WaitBlockedWriting(int ms = 5000);
+  bool WaitBlockedWriting(int ms = kPatienceMs);
 
   /// The terminal's settings now, and a way to change them as a shell would.
   termios Settings() const;

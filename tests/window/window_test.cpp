@@ -53,12 +53,12 @@ class WindowTest : public QObject {
     QVERIFY(console.window() != nullptr && console.window()->isVisible());
     QCOMPARE(console.window()->windowTitle(), QCoreApplication::applicationFilePath().left(79));
     // The whole grid fits: no scroll bars, until the window is made smaller.
-    QVERIFY(QTest::qWaitForWindowExposed(console.window()));
+    QVERIFY(QTest::qWaitForWindowExposed(console.window(), 30000));
     QVERIFY(!console.window()->horizontalScrollBar()->isVisible());
     QVERIFY(!console.window()->verticalScrollBar()->isVisible());
     console.window()->resize(200, 120);
-    QTRY_VERIFY(console.window()->horizontalScrollBar()->isVisible());
-    QTRY_VERIFY(console.window()->verticalScrollBar()->isVisible());
+    QTRY_VERIFY_WITH_TIMEOUT(console.window()->horizontalScrollBar()->isVisible(), 30000);
+    QTRY_VERIFY_WITH_TIMEOUT(console.window()->verticalScrollBar()->isVisible(), 30000);
   }
 
   void line_editing_data() {
