@@ -19,13 +19,17 @@ volatile std::sig_atomic_t interrupted = 0;
 volatile std::sig_atomic_t suspend_requested = 0;
 volatile std::sig_atomic_t continued = 0;
 volatile std::sig_atomic_t any_came = 0;
+volatile std::sig_atomic_t interrupt_closes = 0;
 int wake_pipe[2] = {-1, -1};
 
 // Only async-signal-safe work: a flag and one byte into a non-blocking pipe.
 extern "C" void OnSignal(int signal_number) {
   const int saved_errno = errno;
   switch (signal_number) {
-    case SIGINT: interrupted = 1; break;
+    case SIGINT:
+      interrupted = 1;
+      if (interrupt_closes != 0) close_requested = 1;
+      break;
     case SIGTSTP: suspend_requested = 1; break;
     case SIGCONT: continued = 1; break;
     default: close_requested = 1; break;
@@ -67,6 +71,8 @@ bool WatchSignals() {
 }
 
 bool WatchJobControl() { return Watch({SIGTSTP, SIGCONT}); }
+
+void InterruptCloses() { interrupt_closes = 1; }
 
 const volatile std::sig_atomic_t& AnySignalCame() { return any_came; }
 

@@ -9,6 +9,10 @@ namespace console {
 /// failed write. False when the handlers cannot be installed.
 bool WatchSignals();
 
+/// For a console without a break: SIGINT closes it as SIGTERM does, also
+/// while an output that takes nothing holds it (see WaitWritable).
+void InterruptCloses();
+
 /// Also turns SIGTSTP and SIGCONT into flags, for a console that must give
 /// the terminal back before it stops and take it again when continued.
 bool WatchJobControl();

@@ -30,6 +30,7 @@ bool StreamConsole::Start(const ClosedStandardFiles& closed) {
   echo_as_typed_ = !terminal_echoes_ && !to_terminal_;
   // Its only events are the signals that end it.
   TakeEventsFrom(AnySignalCame());
+  InterruptCloses();
   return WatchSignals();
 }
 

@@ -65,6 +65,42 @@ TEST(Fault, SignalWhileWaitingForALineEndsWith255OnAFreshLine) {
   }
 }
 
+// Output that its reader never takes holds calc16 in a write: SIGINT ends
+// it all the same, as SIGTERM does, after a short wait for the output.
+TEST(Fault, SignalWhileTheOutputIsHeldEndsWith255) {
+  std::string cycles;
+  for (int i = 0; i < 100000; ++i) cycles += "1\n1\n+\n";
+  char path[] = "/tmp/calc16-cycles-XXXXXX";
+  const int file = mkostemp(path, O_CLOEXEC);
+  ASSERT_EQ(static_cast<ssize_t>(cycles.size()), write(file, cycles.data(), cycles.size()));
+  for (const int signal_number : {SIGINT, SIGTERM}) {
+    lseek(file, 0, SEEK_SET);
+    int held[2];  // calc16 gets only the end it writes to
+    ASSERT_EQ(0, pipe2(held, O_CLOEXEC));
+    const pid_t pid = Spawn({CALC16_PATH}, {file, held[1]});
+    close(held[1]);
+    for (int waited = 0; !WaitsToWrite(pid); waited += 5) {
+      if (waited == 30000) kill(pid, SIGKILL);
+      ASSERT_LT(waited, 30000) << "calc16 never filled its output";
+      usleep(5000);
+    }
+    kill(pid, signal_number);
+    int status = 0;
+    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
+      if (waited == 30000) {
+        kill(pid, SIGKILL);
+        FAIL() << "calc16 did not end on signal " << signal_number;
+      }
+      usleep(10000);
+    }
+    close(held[0]);
+    ASSERT_TRUE(WIFEXITED(status)) << signal_number;
+    EXPECT_EQ(255, WEXITSTATUS(status)) << signal_number;
+  }
+  close(file);
+  unlink(path);
+}
+
 TEST(Fault, NulBytesAreIgnoredLikeOtherControlCodes) {
   using namespace std::string_literals;
   const ProgramRun run = RunCalc16("1\0\0 2\n\0" "3\n+\0\n0\n0\nS\n"s);

@@ -4,7 +4,6 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
-#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,8 @@
 #include <cstring>
 #include <fstream>
 #include <stdexcept>
+
+#include "tests/e2e/spawn.h"
 
 namespace calc16_test {
 
@@ -164,21 +165,10 @@ bool PtySession::WaitStopped(int ms) {
 
 void PtySession::HoldOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
 
-// The kernel shows the system call a process waits in: for poll, the
-// address of its descriptors first, whose events the process's memory holds.
 bool PtySession::WaitBlockedWriting(int ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  const std::string proc = "/proc/" + std::to_string(pid_);
   while (Clock::now() < deadline) {
-    std::ifstream syscall(proc + "/syscall");
-    long call = -1;
-    unsigned long fds = 0;
-    if (syscall >> call >> std::hex >> fds && call == SYS_poll) {
-      std::ifstream memory(proc + "/mem", std::ios::binary);
-      pollfd first = {};
-      memory.seekg(static_cast<std::streamoff>(fds));
-      if (memory.read(reinterpret_cast<char*>(&first), sizeof first) && (first.events & POLLOUT) != 0) return true;
-    }
+    if (WaitsToWrite(pid_)) return true;
     ReadAvailable(5);
   }
   return false;

@@ -1,8 +1,11 @@
 #include "tests/e2e/spawn.h"
 
 #include <fcntl.h>
+#include <poll.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <fstream>
 #include <stdexcept>
 
 namespace calc16_test {
@@ -27,6 +30,22 @@ pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files) {
   }
   execvp(args[0], args.data());
   _exit(127);
+}
+
+// The kernel shows the system call a process waits in: for poll, the
+// address of its descriptors first, whose events the process's memory holds.
+bool WaitsToWrite(pid_t pid) {
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::ifstream syscall(proc + "/syscall");
+  long call = -1;
+  unsigned long fds = 0;
+  if (!(syscall >> call >> std::hex >> fds)) return false;
+  if (call == SYS_write) return true;
+  if (call != SYS_poll) return false;
+  std::ifstream memory(proc + "/mem", std::ios::binary);
+  pollfd first = {};
+  memory.seekg(static_cast<std::streamoff>(fds));
+  return memory.read(reinterpret_cast<char*>(&first), sizeof first) && (first.events & POLLOUT) != 0;
 }
 
 }  // namespace calc16_test

@@ -21,4 +21,8 @@ struct StandardFiles {
 /// standard input, output and error. Throws when it cannot fork.
 pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files);
 
+/// Whether process `pid` waits for a descriptor to take output: in a write,
+/// or in poll.
+bool WaitsToWrite(pid_t pid);
+
 }  // namespace calc16_test
