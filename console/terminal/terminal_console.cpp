@@ -180,8 +180,10 @@ bool TerminalConsole::FeedBurst(OnKey on_key) {
     const int key = decoder_.Feed(burst_[burst_pos_++]);
     if (key == kNoKey) continue;
     if (key == kPasteBeginKey) {
+      // A start marker inside a paste starts nothing new: what came
+      // before it stays.
+      if (!pasting_) line_.BeginPaste();
       pasting_ = true;
-      line_.BeginPaste();
     } else if (key == kPasteEndKey) {
       EndPaste();
     } else if (pasting_) {

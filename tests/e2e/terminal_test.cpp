@@ -452,6 +452,18 @@ TEST(Terminal, PasteTakesLineBreaksAsEnterAndIgnoresOtherControlCodes) {
   EXPECT_EQ(255, calc.ExitCode());
 }
 
+// A start marker inside a paste, and an end marker after its end, change
+// nothing: the whole paste is taken.
+TEST(Terminal, MarkersInsideAPasteStartNothingNew) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Type("\x1b[200~1\n2\n\x1b[200~+\n5\n6\n*\n\x1b[201~\x1b[201~");
+  ASSERT_TRUE(calc.WaitFor(" Resultat = 30\r\n x = "));
+  EXPECT_NE(std::string::npos, calc.output().find(" Resultat = 3\r\n x = 5\r\n"));
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+}
+
 TEST(Terminal, BreakKeyDuringALongPasteActsAtOnceAndDropsTheRest) {
   std::string lines;
   for (int i = 0; i < 20000; ++i) lines += "1\r2\r+\r";
