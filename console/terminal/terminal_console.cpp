@@ -43,6 +43,7 @@ bool TerminalConsole::Start() {
   if (!WatchSignals() || !WatchJobControl()) return false;
   if (!guard_.Take(STDIN_FILENO)) return false;
   output_.Add(kBracketedPasteOn);
+  ArmCrashBytes();
   return true;
 }
 
@@ -265,6 +266,7 @@ void TerminalConsole::Resume() {
       output_.Add(kSaveTitle);
       title_pushed_ = true;
     }
+    ArmCrashBytes();
   } else {
     return;
   }
@@ -291,7 +293,14 @@ void TerminalConsole::CreateWindow() {
   if (!line_.CreateScreen()) return;
   output_.Add(kSaveTitle);
   title_pushed_ = true;
+  ArmCrashBytes();
   ShowTitle();
+}
+
+// What a crash must still give back: a fresh line, bracketed paste off,
+// the terminal's own title once ours was set.
+void TerminalConsole::ArmCrashBytes() {
+  TerminalGuard::SetCrashBytes("\r\n", kBracketedPasteOff, title_pushed_ ? kRestoreTitle : "");
 }
 
 void TerminalConsole::MakeRoom() {

@@ -54,6 +54,7 @@ class TerminalConsole final : public Console {
   void GiveBack();
 
   void CreateWindow();
+  void ArmCrashBytes();
   void MakeRoom();
   void ShowTitle();
 

@@ -1,6 +1,7 @@
 #include "console/terminal/terminal_guard.h"
 
 #include <csignal>
+#include <cstring>
 #include <unistd.h>
 
 namespace console {
@@ -12,11 +13,17 @@ constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 // What the crash handler puts back; a copy, since it may run at any time.
 volatile std::sig_atomic_t crash_fd = -1;
 termios crash_settings;
+const char* volatile crash_bytes[3] = {"", "", ""};
 
 // Only async-signal-safe calls; the disposition is back to the default, so
 // raising the signal again ends the process by it.
 extern "C" void OnCrash(int signal_number) {
-  if (crash_fd >= 0) tcsetattr(crash_fd, TCSANOW, &crash_settings);
+  if (crash_fd >= 0) {
+    for (const char* const bytes : crash_bytes) {
+      [[maybe_unused]] const ssize_t ignored = write(STDOUT_FILENO, bytes, std::strlen(bytes));
+    }
+    tcsetattr(crash_fd, TCSANOW, &crash_settings);
+  }
   std::raise(signal_number);
 }
 
@@ -31,6 +38,13 @@ void WatchCrashes() {
 }  // namespace
 
 bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
+
+void TerminalGuard::SetCrashBytes(const char* first, const char* second, const char* third) {
+  crash_bytes[0] = "";  // never a mix of old and new texts
+  crash_bytes[2] = third;
+  crash_bytes[1] = second;
+  crash_bytes[0] = first;
+}
 
 bool TerminalGuard::Take(int fd) {
   if (!InForeground(fd)) return false;

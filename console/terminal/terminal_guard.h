@@ -7,8 +7,8 @@ namespace console {
 /// Holds a terminal in raw mode: no line mode, echo, signal keys or flow
 /// control, so every key reaches the console. Restore() puts back the
 /// settings found and is harmless to repeat. While the terminal is held, a
-/// crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) puts the settings back
-/// before the process dies by it.
+/// crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the closing
+/// bytes and puts the settings back before the process dies by it.
 class TerminalGuard {
  public:
   /// Saves the settings and applies raw mode. False when the settings
@@ -20,6 +20,11 @@ class TerminalGuard {
   void Reapply();
   void Restore();
   bool held() const { return fd_ >= 0; }
+
+  /// What a crash writes to standard output, one text after the other,
+  /// before the settings go back: the console's own closing bytes for what
+  /// it has changed. Texts that live as long as the program.
+  static void SetCrashBytes(const char* first, const char* second = "", const char* third = "");
 
  private:
   int fd_ = -1;

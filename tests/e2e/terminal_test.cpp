@@ -374,13 +374,14 @@ TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
   }
 }
 
-TEST(Terminal, CrashStillRestoresTheSettings) {
-  for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE}) {
+TEST(Terminal, CrashStillRestoresTheSettingsAndWritesTheClosingBytes) {
+  for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
     PtySession calc(CALC16_PATH);
     ASSERT_TRUE(calc.WaitFor(" x = "));
     calc.Signal(signal_number);
     EXPECT_EQ(-1, calc.ExitCode()) << "not ended by the signal " << signal_number;
     EXPECT_TRUE(calc.SettingsRestored()) << signal_number;
+    EXPECT_TRUE(calc.output().ends_with(" x = \r\n\x1b[?2004l\x1b[23;0t")) << "no closing bytes after " << signal_number;
   }
 }
 
