@@ -80,7 +80,8 @@ void KeyboardLine::PasteKey(int key) {
   if (line_feed_of_pair || paste_refused_) return;
   if (key == kLineFeedKey) key = kEnterKey;
   if ((key < kBlank && key != kEnterKey) || key > 255) return;
-  if (arriving_.size() == kPasteLimit || !arriving_.Append(static_cast<Char>(key))) {
+  // One bound for all that waits: what is left of earlier pastes counts.
+  if (paste_.size() - pasted_ + arriving_.size() >= kPasteLimit || !arriving_.Append(static_cast<Char>(key))) {
     paste_refused_ = true;
     arriving_.Release();
   }

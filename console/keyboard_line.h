@@ -58,8 +58,8 @@ class KeyboardLine {
   /// taken. Once inactive, keys do nothing.
   Action Key(int key);
 
-  /// The largest paste taken; a larger one, or one there is no memory
-  /// for, is refused whole.
+  /// The most a paste and what is left of earlier ones may hold; a paste
+  /// that would take more, or one there is no memory for, is refused whole.
   static constexpr std::size_t kPasteLimit = 1 << 20;
 
   /// A paste is not typing: its keys are held whole, apart from the
