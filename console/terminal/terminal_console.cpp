@@ -31,8 +31,12 @@ constexpr const char* kRestoreTitle = "\x1b[23;0t";
 constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
 constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
 
-// A paste whose end marker has not come after this long of quiet has ended.
-constexpr int kPasteQuietMs = 1000;
+// A paste ends at its end marker: a slow link may stall it for seconds. One
+// whose end marker has not come after this long of quiet has ended.
+constexpr int kPasteQuietMs = 10000;
+// After this long of quiet in a paste, a break key that comes on its own is
+// typed, not pasted: the way out of a paste whose end never comes.
+constexpr int kPastePauseMs = 500;
 
 }  // namespace
 
@@ -130,7 +134,8 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   if (held_key_ != kNoKey || burst_pos_ < burst_end_) return FeedBurst(on_key) ? Input::kKeys : Input::kQuiet;
   const bool settling = timeout_ms != 0 && decoder_.Pending();
   const bool paste_waits = timeout_ms != 0 && pasting_;
-  const int wait = settling ? kSettleMs : paste_waits ? kPasteQuietMs : timeout_ms;
+  const int paste_wait = paste_paused_ ? kPasteQuietMs - kPastePauseMs : kPastePauseMs;
+  const int wait = settling ? kSettleMs : paste_waits ? paste_wait : timeout_ms;
   switch (WaitReady(STDIN_FILENO, POLLIN, wait)) {
     case Ready::kSignal:
       if (TakeSuspendRequest()) {
@@ -146,7 +151,11 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
       return Input::kInterrupt;
     case Ready::kTimeout:
       if (paste_waits && !settling) {
-        EndPaste();
+        if (paste_paused_) {
+          EndPaste();
+        } else {
+          paste_paused_ = true;
+        }
         return Input::kKeys;
       }
       if (!settling) return Input::kQuiet;
@@ -163,6 +172,14 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   }
   burst_pos_ = 0;
   burst_end_ = static_cast<int>(got);
+  const bool typed_break = pasting_ && paste_paused_ && got == 1 && burst_[0] == kBreakKey;
+  paste_paused_ = false;
+  if (typed_break) {
+    pasting_ = false;  // what came of the paste goes with the break
+    burst_pos_ = burst_end_;
+    on_key(kBreakKey);
+    return Input::kKeys;
+  }
   FeedBurst(on_key);
   return Input::kKeys;
 }
@@ -230,6 +247,7 @@ void TerminalConsole::DropHeldKeys() {
 void TerminalConsole::EndPaste() {
   if (!pasting_) return;
   pasting_ = false;
+  paste_paused_ = false;
   MakeRoom();
   if (!line_.EndPaste()) output_.Add("\a");  // too large, or no memory: refused
 }

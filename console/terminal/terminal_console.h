@@ -68,6 +68,7 @@ class TerminalConsole final : public Console {
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
   bool pasting_ = false;  // between a paste's markers
+  bool paste_paused_ = false;  // and quiet for a while
 
   TerminalOutput output_{true};
   Echo echo_{*this};

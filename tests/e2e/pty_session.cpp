@@ -165,6 +165,15 @@ bool PtySession::WaitStopped(int ms) {
 
 void PtySession::HoldOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
 
+bool PtySession::WaitPolling(int limit_ms, int ms) {
+  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+  while (Clock::now() < deadline) {
+    if (PollLimit(pid_) == limit_ms) return true;
+    ReadAvailable(5);
+  }
+  return false;
+}
+
 bool PtySession::WaitBlockedWriting(int ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
   while (Clock::now() < deadline) {

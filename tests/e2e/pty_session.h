@@ -52,6 +52,9 @@ class PtySession {
   /// Waits until the program waits for its output to be taken (the held
   /// output); false after `ms`.
   bool WaitBlockedWriting(int ms = kPatienceMs);
+  /// Waits until the program waits in poll with the limit `limit_ms`;
+  /// false after `ms`.
+  bool WaitPolling(int limit_ms, int ms = kPatienceMs);
 
   /// The terminal's settings now, and a way to change them as a shell would.
   termios Settings() const;

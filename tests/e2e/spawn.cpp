@@ -48,4 +48,12 @@ bool WaitsToWrite(pid_t pid) {
   return memory.read(reinterpret_cast<char*>(&first), sizeof first) && (first.events & POLLOUT) != 0;
 }
 
+long PollLimit(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  long call = -1;
+  unsigned long fds = 0, count = 0, limit = 0;
+  if (!(syscall >> call >> std::hex >> fds >> count >> limit) || call != SYS_poll) return -2;
+  return static_cast<long>(static_cast<int>(limit));
+}
+
 }  // namespace calc16_test

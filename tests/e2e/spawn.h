@@ -25,4 +25,8 @@ pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files);
 /// or in poll.
 bool WaitsToWrite(pid_t pid);
 
+/// The time limit of the poll that process `pid` waits in; -2 when it
+/// waits in none.
+long PollLimit(pid_t pid);
+
 }  // namespace calc16_test

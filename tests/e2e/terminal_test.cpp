@@ -453,6 +453,38 @@ TEST(Terminal, PasteTakesLineBreaksAsEnterAndIgnoresOtherControlCodes) {
   EXPECT_EQ(255, calc.ExitCode());
 }
 
+// A paste ends at its end marker, however long it stalls on the way, as it
+// may on a slow link.
+TEST(Terminal, PasteThatStallsIsTakenWhole) {
+  for (const int stall_ms : {1500, 4000}) {
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.Type("\x1b[200~1\r2\r+\r3\r");
+    EXPECT_TRUE(calc.StillRunningAfter(stall_ms));  // the stall is the case: nothing to wait for
+    calc.Type("4\r*\r\x03\x03" "5\r6\r-\r\x1b[201~");
+    ASSERT_TRUE(calc.WaitFor(" Resultat = -1\r\n x = ")) << "stall of " << stall_ms << " ms";
+    EXPECT_NE(std::string::npos, calc.output().find(" Resultat = 3\r\n x = 3\r\n")) << stall_ms;
+    EXPECT_NE(std::string::npos, calc.output().find(" Resultat = 12\r\n")) << stall_ms;
+    calc.Type("\x04");
+    EXPECT_EQ(255, calc.ExitCode());
+  }
+}
+
+// A paste whose end never comes: a break key typed on its own after a pause
+// breaks, as it would at the prompt.
+TEST(Terminal, BreakKeyAfterAPauseEndsAPasteThatNeverEnds) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Type("\x1b[200~1\r2\r");
+  // calc16 has seen the pause once it waits with the longer limit, for the
+  // paste's end.
+  ASSERT_TRUE(calc.WaitPolling(9500));
+  calc.Type("\x03");
+  ASSERT_TRUE(calc.WaitFor("(Inactive "));
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+}
+
 // A start marker inside a paste, and an end marker after its end, change
 // nothing: the whole paste is taken.
 TEST(Terminal, MarkersInsideAPasteStartNothingNew) {
