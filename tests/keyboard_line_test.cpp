@@ -1,8 +1,8 @@
-// The keyboard line's paste queue: one bound, 1 MiB, for a paste and what
-// is left of the ones before it.
+// The keyboard line: keys typed ahead, pastes and the lines they make.
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <string>
 
 #include "console/keyboard_line.h"
 #include "console/keys.h"
@@ -47,6 +47,45 @@ TEST(KeyboardLine, PastesWaitingTogetherHoldAtMostTheLimit) {
   EXPECT_TRUE(Paste(other, 600 * kKiB));
   EXPECT_FALSE(Paste(other, 500 * kKiB));
   EXPECT_TRUE(Paste(other, 400 * kKiB));
+}
+
+// A paste is fed to the lines once: once used up, the next line waits for
+// keys.
+TEST(KeyboardLine, APasteIsUsedOnce) {
+  NoEcho echo;
+  KeyboardLine line(echo);
+  ASSERT_TRUE(line.CreateScreen());
+  line.BeginPaste();
+  for (const char key : std::string("12\r3\r")) line.PasteKey(key);
+  ASSERT_TRUE(line.EndPaste());
+  console::Char buffer[128];
+  for (const char* expected : {"12\r\n", "3\r\n"}) {
+    line.BeginLine(buffer, sizeof buffer);
+    ASSERT_TRUE(line.line_ended());
+    const int length = line.FinishLine();
+    EXPECT_EQ(expected, std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length)));
+  }
+  line.BeginLine(buffer, sizeof buffer);
+  EXPECT_FALSE(line.line_ended());
+}
+
+// Keys typed while no line is read wait, 64 of them; the 65th finds no
+// room, and the console keeps it. Keys the line editor ignores take none.
+TEST(KeyboardLine, TypeAheadHoldsSixtyFourKeys) {
+  NoEcho echo;
+  KeyboardLine line(echo);
+  ASSERT_TRUE(line.CreateScreen());
+  for (int i = 0; i < console::TypeAhead::kCapacity; ++i) {
+    ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(i == 63 ? console::kEnterKey : '0' + i % 10)) << i;
+  }
+  EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(console::kTabKey));
+  EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));
+  EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));
+  console::Char buffer[128];
+  line.BeginLine(buffer, sizeof buffer);
+  ASSERT_TRUE(line.line_ended());
+  EXPECT_EQ(65, line.FinishLine());  // 63 characters and CR LF
+  EXPECT_EQ(KeyboardLine::Action::kNone, line.Key('x'));  // room again
 }
 
 }  // namespace
