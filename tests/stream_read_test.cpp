@@ -25,49 +25,54 @@ struct Read {
   std::string transcript;
 };
 
-// A file in memory that holds `content`, read from its start: the same two
-// files each time.
-int MemoryFile(int which, const std::string& content) {
-  static const int files[] = {memfd_create("calc16-stream-in", 0), memfd_create("calc16-stream-out", 0)};
-  const int file = files[which];
-  EXPECT_EQ(0, ftruncate(file, 0));
-  EXPECT_EQ(static_cast<ssize_t>(content.size()), pwrite(file, content.data(), content.size(), 0));
-  lseek(file, 0, SEEK_SET);
-  return file;
-}
-
-// `count` lines read from `input` as standard input, the transcript from
-// standard output; the error box writes the transcript out, to standard
-// error, which holds nothing else here.
-Read ReadLines(const std::string& input, std::size_t count) {
-  const int in = MemoryFile(0, input), out = MemoryFile(1, "");
-  const int saved_in = dup(STDIN_FILENO), saved_out = dup(STDOUT_FILENO), saved_err = dup(STDERR_FILENO);
-  dup2(in, STDIN_FILENO);
-  dup2(out, STDOUT_FILENO);
-  dup2(out, STDERR_FILENO);
-  Read read;
-  // In the same place each time: a console is too large to be made anew
-  // thousands of times over without the cost of fresh pages.
-  alignas(console::StreamConsole) static unsigned char place[sizeof(console::StreamConsole)];
-  auto* const stream = new (place) console::StreamConsole;
-  if (stream->Start({})) {
-    console::Char buffer[console::kChannelBufferSize];
-    for (std::size_t i = 0; i < count; ++i) {
-      const int length = stream->ReadBuf(buffer, console::kChannelBufferSize);
-      read.lines.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
-    }
-    stream->ShowErrorBox("");
+// Standard input and output as files in memory for the console, the same
+// two each time, and ours back between runs, so that a failure shows.
+class MemoryFiles {
+ public:
+  MemoryFiles() {
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) saved_[fd] = dup(fd);
   }
-  stream->~StreamConsole();
-  dup2(saved_in, STDIN_FILENO);
-  dup2(saved_out, STDOUT_FILENO);
-  dup2(saved_err, STDERR_FILENO);
-  for (const int fd : {saved_in, saved_out, saved_err}) close(fd);
-  read.transcript.resize(static_cast<std::size_t>(lseek(out, 0, SEEK_END)));
-  EXPECT_EQ(static_cast<ssize_t>(read.transcript.size()), pread(out, read.transcript.data(), read.transcript.size(), 0));
-  if (!read.transcript.empty()) read.transcript.pop_back();  // the box's empty line
-  return read;
-}
+  ~MemoryFiles() {
+    for (const int fd : {in_, out_, saved_[0], saved_[1], saved_[2]}) close(fd);
+  }
+
+  // `count` lines read from `input` as standard input, the transcript from
+  // standard output; the error box writes the transcript out, to standard
+  // error, which holds nothing else here.
+  void ReadLines(const std::string& input, std::size_t count, Read& read) {
+    read.lines.clear();
+    ftruncate(in_, 0);
+    ftruncate(out_, 0);
+    const bool written = pwrite(in_, input.data(), input.size(), 0) == static_cast<ssize_t>(input.size());
+    lseek(in_, 0, SEEK_SET);
+    lseek(out_, 0, SEEK_SET);
+    dup2(in_, STDIN_FILENO);
+    dup2(out_, STDOUT_FILENO);
+    dup2(out_, STDERR_FILENO);
+    // In the same place each time: a console is too large to be made anew
+    // thousands of times over without the cost of fresh pages.
+    alignas(console::StreamConsole) static unsigned char place[sizeof(console::StreamConsole)];
+    auto* const stream = new (place) console::StreamConsole;
+    if (written && stream->Start({})) {
+      console::Char buffer[console::kChannelBufferSize];
+      for (std::size_t i = 0; i < count; ++i) {
+        const int length = stream->ReadBuf(buffer, console::kChannelBufferSize);
+        read.lines.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length));
+      }
+      stream->ShowErrorBox("");
+    }
+    stream->~StreamConsole();
+    for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(saved_[fd], fd);
+    read.transcript.resize(static_cast<std::size_t>(lseek(out_, 0, SEEK_END)));
+    EXPECT_EQ(static_cast<ssize_t>(read.transcript.size()), pread(out_, read.transcript.data(), read.transcript.size(), 0));
+    if (!read.transcript.empty()) read.transcript.pop_back();  // the box's empty line
+  }
+
+ private:
+  int in_ = memfd_create("calc16-stream-in", 0);
+  int out_ = memfd_create("calc16-stream-out", 0);
+  int saved_[3] = {-1, -1, -1};
+};
 
 // The line under test: `length` characters, some of them digits, some
 // blanks, one a control code or a Backspace where `edited`, then its end.
@@ -89,6 +94,9 @@ TEST(StreamRead, LinesAroundABlocksEndAreReadAsTheReferenceReadsThem) {
     fillers += full;
     handed += std::string(126, '9') + "\r\n";
   }
+  MemoryFiles files;
+  Read read;
+  std::string input, lines, transcript;
   int cases = 0;
   for (const std::string& end : ends) {
     for (const bool edited : {false, true}) {
@@ -103,14 +111,16 @@ TEST(StreamRead, LinesAroundABlocksEndAreReadAsTheReferenceReadsThem) {
         for (const int start : starts) {
           const auto whole = static_cast<std::size_t>((start - 3) / 127);
           const std::string rest = std::string(static_cast<std::size_t>((start - 3) % 127), '9') + "\n1\n" + line + after;
-          const std::string input = fillers.substr(0, 127 * whole) + rest;
+          input.assign(fillers, 0, 127 * whole);
+          input += rest;
           const std::vector<std::string> tail = ReferenceLines(rest);
-          std::string lines = handed.substr(0, 128 * whole), transcript = fillers.substr(0, 127 * whole);
+          lines.assign(handed, 0, 128 * whole);
+          transcript.assign(fillers, 0, 127 * whole);
           for (const std::string& expected : tail) {
             lines += expected + "\r\n";
             transcript += expected + "\n";
           }
-          const Read read = ReadLines(input, whole + tail.size());
+          files.ReadLines(input, whole + tail.size(), read);
           if (read.lines != lines || read.transcript != transcript) {
             ADD_FAILURE() << "the line under test " << length << " long, ended by " << int{end.back()}
                           << (edited ? ", edited" : "") << ", at " << start << ": the lines read\n"
