@@ -89,5 +89,17 @@ TEST_F(ChannelRead, NothingHappensWhileAnErrorIsPending) {
   EXPECT_EQ(106, INOUTRES);
 }
 
+// The same where only the line end is left, which SkipLine takes its short
+// way over: it stays for when the error has been dealt with.
+TEST_F(ChannelRead, PendingErrorKeepsTheLineEnd) {
+  Type({"7", "8"});
+  EXPECT_EQ(7, channel::ReadNumber(INPUT));
+  INOUTRES = 106;
+  channel::SkipLine(INPUT);
+  INOUTRES = 0;
+  EXPECT_EQ('\r', channel::ReadCharacter(INPUT));
+  EXPECT_EQ(1, console().reads);
+}
+
 }  // namespace
 }  // namespace calc16_test
