@@ -69,6 +69,30 @@ TEST(KeyboardLine, APasteIsUsedOnce) {
   EXPECT_FALSE(line.line_ended());
 }
 
+// A paste that comes while an earlier one is still being used waits behind
+// what is left of it.
+TEST(KeyboardLine, APasteWaitsBehindWhatIsLeftOfAnEarlierOne) {
+  NoEcho echo;
+  KeyboardLine line(echo);
+  ASSERT_TRUE(line.CreateScreen());
+  console::Char buffer[128];
+  const auto paste = [&](const std::string& keys) {
+    line.BeginPaste();
+    for (const char key : keys) line.PasteKey(key);
+    return line.EndPaste();
+  };
+  const auto next_line = [&] {
+    line.BeginLine(buffer, sizeof buffer);
+    EXPECT_TRUE(line.line_ended());
+    return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(line.FinishLine()));
+  };
+  ASSERT_TRUE(paste("1\r2\r"));
+  EXPECT_EQ("1\r\n", next_line());
+  ASSERT_TRUE(paste("3\r"));
+  EXPECT_EQ("2\r\n", next_line());
+  EXPECT_EQ("3\r\n", next_line());
+}
+
 // Keys typed while no line is read wait, 64 of them; the 65th finds no
 // room, and the console keeps it. Keys the line editor ignores take none.
 TEST(KeyboardLine, TypeAheadHoldsSixtyFourKeys) {
