@@ -67,6 +67,15 @@ TEST(KeyboardLine, APasteIsUsedOnce) {
   }
   line.BeginLine(buffer, sizeof buffer);
   EXPECT_FALSE(line.line_ended());
+  line.FinishLine();
+  // And the next paste is taken whole.
+  line.BeginPaste();
+  for (const char key : std::string("45\r")) line.PasteKey(key);
+  ASSERT_TRUE(line.EndPaste());
+  line.BeginLine(buffer, sizeof buffer);
+  ASSERT_TRUE(line.line_ended());
+  EXPECT_EQ(4, line.FinishLine());
+  EXPECT_EQ("45", std::string(reinterpret_cast<const char*>(buffer), 2));
 }
 
 // A paste that comes while an earlier one is still being used waits behind

@@ -21,7 +21,7 @@ using console::Char;
 // holds nothing else, where a read past it is caught by the sanitizer),
 // then an error box, which ends the transcript's line and writes it out,
 // its text after it.
-std::string TranscriptOf(const std::string& shown, Char stale, bool exact = false) {
+std::string TranscriptOf(const std::string& shown, Char stale, bool exact = false, int repeats = 1) {
   char path[] = "/tmp/calc16-stream-XXXXXX";
   const int file = mkstemp(path);
   unlink(path);
@@ -35,7 +35,7 @@ std::string TranscriptOf(const std::string& shown, Char stale, bool exact = fals
   std::copy(shown.begin(), shown.end(), buffer.get());
   auto stream = std::make_unique<console::StreamConsole>();
   const bool started = stream->Start({});
-  stream->WriteBuf(buffer.get(), static_cast<int>(shown.size()));
+  for (int i = 0; i < repeats; ++i) stream->WriteBuf(buffer.get(), static_cast<int>(shown.size()));
   stream->ShowErrorBox("box");
 
   dup2(saved_out, STDOUT_FILENO);
@@ -43,7 +43,7 @@ std::string TranscriptOf(const std::string& shown, Char stale, bool exact = fals
   close(saved_out);
   close(saved_err);
   EXPECT_TRUE(started);
-  std::string transcript(4096, '\0');
+  std::string transcript(static_cast<std::size_t>(lseek(file, 0, SEEK_END)), '\0');
   transcript.resize(static_cast<std::size_t>(pread(file, transcript.data(), transcript.size(), 0)));
   close(file);
   return transcript;
@@ -73,7 +73,7 @@ TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
   const std::string drains[] = {
       "", "x", "ab", "\r\n", " x = ", " Operation: ", " Resultat = -12345\r\n", "a\rb", "a\nb",
       "a\ab", "a\x01\x1f" "b", "ab\r", "\r\nx", "a\r\n\r\n", "a\r\nb\r\n", "a\rbcd", "\abcd",
-      clean.substr(0, 15), clean.substr(0, 16), clean.substr(0, 17), clean.substr(0, 31),
+      clean.substr(0, 7), clean.substr(0, 8), clean.substr(0, 15), clean.substr(0, 16), clean.substr(0, 17), clean.substr(0, 31),
       clean.substr(0, 32), clean.substr(0, 33),
       clean.substr(0, 13) + "\r\n", clean.substr(0, 14) + "\r\n", clean.substr(0, 15) + "\r\n",
       clean.substr(0, 30) + "\r\n", clean.substr(0, 31) + "\r\n", clean.substr(0, 16) + "\x02" + "\r\n",
@@ -84,6 +84,19 @@ TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
       EXPECT_EQ(Shown(drain), TranscriptOf(drain, stale)) << "drain of " << drain.size() << " over " << int{stale};
     }
     EXPECT_EQ(Shown(drain), TranscriptOf(drain, 0, true)) << "drain of " << drain.size() << " alone";
+  }
+}
+
+// Drains of every length up to 40 over three blocks of output: wherever a
+// block fills, between characters or just before a line end, nothing is
+// lost or written past it.
+TEST(StreamConsole, DrainsOverSeveralBlocksLoseNothing) {
+  for (int length = 1; length <= 40; ++length) {
+    const std::string line(static_cast<std::size_t>(length), 'A');
+    const int repeats = 3 * 65536 / (length + 1) + 3;
+    std::string expected;
+    for (int i = 0; i < repeats; ++i) expected += line + "\n";
+    EXPECT_EQ(expected + "box\n", TranscriptOf(line + "\r", 0, false, repeats)) << "lines of " << length;
   }
 }
 

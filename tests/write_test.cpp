@@ -43,8 +43,8 @@ TEST_F(ChannelWrite, NumberIsDecimalPaddedToWidth) {
 }
 
 // Every value of five digits or fewer (the short way, whose digits come
-// from a fixed-point fraction), and the 32-bit ones either side of each
-// power of ten.
+// from a fixed-point fraction), the 32-bit ones either side of each power
+// of ten, and a spread of the longer ones, every digit of them varied.
 TEST_F(ChannelWrite, NumberIsWhatTheLibraryWrites) {
   std::vector<std::int32_t> values;
   for (std::int32_t value = -99999; value <= 99999; ++value) values.push_back(value);
@@ -55,6 +55,10 @@ TEST_F(ChannelWrite, NumberIsWhatTheLibraryWrites) {
     }
   }
   values.insert(values.end(), {INT32_MAX, INT32_MIN, 2100000000, -2099999999});
+  for (std::int64_t value = 100000; value <= INT32_MAX; value += 104729) {
+    values.push_back(static_cast<std::int32_t>(value));
+    values.push_back(static_cast<std::int32_t>(-value));
+  }
   std::string expected;
   for (const std::int32_t value : values) {
     channel::WriteNumber(OUTPUT, value, 0);
@@ -85,7 +89,7 @@ TEST_F(ChannelWrite, ShortTextsLandWholeAtEveryPlace) {
 }
 
 TEST_F(ChannelWrite, OutputReachesConsoleOnlyAtDrains) {
-  channel::WriteText(OUTPUT, " x = ", 0);
+  channel::WriteText(OUTPUT, "x = ", 5);  // padded: " x = "
   EXPECT_TRUE(console().writes.empty());
   channel::FlushOutput(OUTPUT);
   channel::FlushOutput(OUTPUT);  // nothing held: no drain, no events
