@@ -15,8 +15,8 @@ namespace calc16_test {
 /// Both channels bound to a console that types `lines`, nothing pending.
 class ChannelTest : public ::testing::Test {
  protected:
-  void Type(std::vector<std::string> lines) {
-    console_ = std::make_unique<ScriptedConsole>(std::move(lines));
+  void Type(std::vector<std::string> lines, bool as_is = false) {
+    console_ = std::make_unique<ScriptedConsole>(std::move(lines), as_is);
     ResetRunState();
     channel::Bind(channel::INPUT, *console_);
     channel::Bind(channel::OUTPUT, *console_);

@@ -31,6 +31,15 @@ TEST_F(ChannelRead, LongItemIsConsumedWhole) {
   EXPECT_EQ(40, INPUT.position);
 }
 
+// An item that runs on past a refill, from a console that hands over
+// pieces of a line: its first 32 characters count, as anywhere.
+TEST_F(ChannelRead, ItemAcrossRefillsTakesItsFirst32Characters) {
+  Type({std::string(20, '0'), std::string(12, '0') + "7", "5 9\r\n"}, true);
+  EXPECT_EQ(0, channel::ReadNumber(INPUT));
+  EXPECT_EQ(0, INOUTRES);
+  EXPECT_EQ(9, channel::ReadNumber(INPUT));
+}
+
 TEST_F(ChannelRead, EndOfInputGivesNoItemAndCode26) {
   Type({});
   EXPECT_EQ(0, channel::ReadNumber(INPUT));

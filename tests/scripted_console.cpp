@@ -1,5 +1,6 @@
 #include "tests/scripted_console.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "calculator/program.h"
@@ -16,7 +17,14 @@ int ScriptedConsole::ReadBuf(console::Char* buffer, int size) {
     if (reads > static_cast<int>(lines_.size()) + 16) throw std::logic_error("script ran out");
     return 0;
   }
-  const int count = HandOver(lines_[next_++], buffer, size);
+  const std::string& line = lines_[next_++];
+  int count = 0;
+  if (as_is_) {
+    count = static_cast<int>(std::min(line.size(), static_cast<std::size_t>(size)));
+    std::copy(line.begin(), line.begin() + count, buffer);
+  } else {
+    count = HandOver(line, buffer, size);
+  }
   screen.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
   return count;
 }

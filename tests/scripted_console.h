@@ -18,7 +18,10 @@ struct ProcessEnded {
 /// of input (an empty refill).
 class ScriptedConsole final : public console::Console {
  public:
-  explicit ScriptedConsole(std::vector<std::string> lines) : lines_(std::move(lines)) {}
+  /// Hands each of `lines` over as a line, or, `as_is`, just as it stands,
+  /// as a console that breaks READBUF's contract would.
+  explicit ScriptedConsole(std::vector<std::string> lines, bool as_is = false)
+      : lines_(std::move(lines)), as_is_(as_is) {}
 
   void TakeTitle() override {}
   int ReadBuf(console::Char* buffer, int size) override;
@@ -37,6 +40,7 @@ class ScriptedConsole final : public console::Console {
 
  private:
   std::vector<std::string> lines_;
+  bool as_is_;
   std::size_t next_ = 0;
 };
 
