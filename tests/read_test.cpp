@@ -40,6 +40,14 @@ TEST_F(ChannelRead, ItemAcrossRefillsTakesItsFirst32Characters) {
   EXPECT_EQ(9, channel::ReadNumber(INPUT));
 }
 
+TEST_F(ChannelRead, ItemsOfOneLineAreReadInTurn) {
+  Type({"7 8 $1F"});
+  EXPECT_EQ(7, channel::ReadNumber(INPUT));
+  EXPECT_EQ(8, channel::ReadNumber(INPUT));
+  EXPECT_EQ(31, channel::ReadNumber(INPUT));
+  EXPECT_EQ(1, console().reads);
+}
+
 TEST_F(ChannelRead, EndOfInputGivesNoItemAndCode26) {
   Type({});
   EXPECT_EQ(0, channel::ReadNumber(INPUT));

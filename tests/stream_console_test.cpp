@@ -72,7 +72,7 @@ TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
   const std::string clean = "0123456789abcdefghijklmnopqrstuvwxyz";
   const std::string drains[] = {
       "", "x", "ab", "\r\n", " x = ", " Operation: ", " Resultat = -12345\r\n", "a\rb", "a\nb",
-      "a\ab", "a\x01\x1f" "b", "ab\r", "\r\nx", "a\r\n\r\n", "a\r\nb\r\n", "a\rbcd", "\abcd",
+      "a\ab", "a\x01\x1f" "b", "ab\r", "\r\nx", "a\r\n\r\n", "a\r\nb\r\n", "a\rbcd", "\abcd", "a\r b", "\r 1",
       clean.substr(0, 7), clean.substr(0, 8), clean.substr(0, 15), clean.substr(0, 16), clean.substr(0, 17), clean.substr(0, 31),
       clean.substr(0, 32), clean.substr(0, 33),
       clean.substr(0, 13) + "\r\n", clean.substr(0, 14) + "\r\n", clean.substr(0, 15) + "\r\n",
