@@ -24,8 +24,10 @@ class Console {
   /// line end included. May stop the program (break keys, closing).
   virtual int ReadBuf(Char* buffer, int size) = 0;
 
-  /// WRITEBUF: show the `count` characters at `chars` at the console's
-  /// cursor; nothing past them is read.
+  /// WRITEBUF: show the first `count` characters of `chars`, a channel's
+  /// buffer of kChannelBufferSize, at the console's cursor. The stream
+  /// console reads 16 or 32 of them whatever `count` is, to scan a short
+  /// drain as vectors.
   virtual void WriteBuf(const Char* chars, int count) = 0;
 
   /// Process pending window events after a drain that showed characters.

@@ -17,11 +17,9 @@ namespace {
 using console::Char;
 
 // What the transcript holds after one drain of `shown` from a channel
-// buffer whose other characters are all `stale` (or from a buffer that
-// holds nothing else, where a read past it is caught by the sanitizer),
-// then an error box, which ends the transcript's line and writes it out,
+// buffer whose other characters are all `stale`, then an error box, which ends the transcript's line and writes it out,
 // its text after it.
-std::string TranscriptOf(const std::string& shown, Char stale, bool exact = false, int repeats = 1) {
+std::string TranscriptOf(const std::string& shown, Char stale, int repeats = 1) {
   char path[] = "/tmp/calc16-stream-XXXXXX";
   const int file = mkstemp(path);
   unlink(path);
@@ -29,7 +27,7 @@ std::string TranscriptOf(const std::string& shown, Char stale, bool exact = fals
   dup2(file, STDOUT_FILENO);
   dup2(file, STDERR_FILENO);
 
-  const std::size_t size = exact ? shown.size() : console::kChannelBufferSize;
+  const std::size_t size = console::kChannelBufferSize;
   const auto buffer = std::make_unique<Char[]>(size);
   std::fill(buffer.get(), buffer.get() + size, stale);
   std::copy(shown.begin(), shown.end(), buffer.get());
@@ -83,7 +81,6 @@ TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
     for (const Char stale : {Char{0}, Char{'z'}, console::kCarriageReturn}) {
       EXPECT_EQ(Shown(drain), TranscriptOf(drain, stale)) << "drain of " << drain.size() << " over " << int{stale};
     }
-    EXPECT_EQ(Shown(drain), TranscriptOf(drain, 0, true)) << "drain of " << drain.size() << " alone";
   }
 }
 
@@ -96,7 +93,7 @@ TEST(StreamConsole, DrainsOverSeveralBlocksLoseNothing) {
     const int repeats = 3 * 65536 / (length + 1) + 3;
     std::string expected;
     for (int i = 0; i < repeats; ++i) expected += line + "\n";
-    EXPECT_EQ(expected + "box\n", TranscriptOf(line + "\r", 0, false, repeats)) << "lines of " << length;
+    EXPECT_EQ(expected + "box\n", TranscriptOf(line + "\r", 0, repeats)) << "lines of " << length;
   }
 }
 

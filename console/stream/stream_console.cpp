@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <experimental/simd>
 #include <poll.h>
 #include <termios.h>
 #include <unistd.h>
@@ -164,13 +165,28 @@ int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
 void StreamConsole::WriteBuf(const Char* chars, int count) {
   // What goes out as it is comes in runs; CR is a line end, and the other
   // control codes but the bell show nothing. Most drains are a prompt, or a
-  // result and its line end: copied and scanned in a few moves, and kept if
-  // they are that.
+  // result and its line end: copied and scanned in one or two moves, and
+  // kept if they are that. The second half is read only when the drain
+  // reaches it: what the channel holds there was stored only just now.
+  namespace stdx = std::experimental;
+  constexpr int kHalf = kShortDrain / 2;
+  using Half = stdx::fixed_size_simd<Char, kHalf>;
+  // Where the first control code in a half is; kHalf when there is none.
+  const auto first_control = [](const Half& half) {
+    const auto controls = half < Char{kBlank};
+    return stdx::any_of(controls) ? stdx::find_first_set(controls) : kHalf;
+  };
   if (!to_terminal_ && count <= kShortDrain && output_size_ <= kBlockSize - kShortDrain) {
     Char* const to = output_ + output_size_;
-    bytes::CopyChars(to, chars, count);
-    const int clean = bytes::CleanRun(chars, count);
-    if (clean == count) {
+    const Half head(chars, stdx::element_aligned);
+    head.copy_to(to, stdx::element_aligned);
+    int clean = first_control(head);
+    if (count > kHalf) {
+      const Half tail(chars + kHalf, stdx::element_aligned);
+      tail.copy_to(to + kHalf, stdx::element_aligned);
+      if (clean == kHalf) clean += first_control(tail);
+    }
+    if (clean >= count) {
       output_size_ += count;
       return;
     }

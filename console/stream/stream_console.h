@@ -28,8 +28,10 @@ class StreamConsole final : public Console {
  private:
   static constexpr int kBlockSize = 1 << 16;
   // Drains this short, as prompts and result lines are, are copied and
-  // scanned in a few moves.
+  // scanned as vectors, in halves: the channel's buffer always holds this
+  // many.
   static constexpr int kShortDrain = 32;
+  static_assert(kShortDrain <= kChannelBufferSize);
 
   // A short line as it is handed over: typed characters, CR LF in place of
   // the LF, in two words.
