@@ -102,6 +102,25 @@ TEST(KeyboardLine, APasteWaitsBehindWhatIsLeftOfAnEarlierOne) {
   EXPECT_EQ("3\r\n", next_line());
 }
 
+// Once inactive, a paste does nothing, and is not refused either: what was
+// left of an earlier one goes, and nothing counts against the next.
+TEST(KeyboardLine, InactiveAPasteDoesNothing) {
+  NoEcho echo;
+  KeyboardLine line(echo);
+  ASSERT_TRUE(line.CreateScreen());
+  line.BeginPaste();
+  for (const char key : std::string("1\r2\r")) line.PasteKey(key);
+  ASSERT_TRUE(line.EndPaste());
+  console::Char buffer[128];
+  line.BeginLine(buffer, sizeof buffer);
+  ASSERT_TRUE(line.line_ended());
+  line.FinishLine();
+  line.MakeInactive();
+  line.BeginPaste();
+  for (const char key : std::string("3\r")) line.PasteKey(key);
+  EXPECT_TRUE(line.EndPaste());
+}
+
 // Keys typed while no line is read wait, 64 of them; the 65th finds no
 // room, and the console keeps it. Keys the line editor ignores take none.
 TEST(KeyboardLine, TypeAheadHoldsSixtyFourKeys) {
