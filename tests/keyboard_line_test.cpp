@@ -119,6 +119,12 @@ TEST(KeyboardLine, InactiveAPasteDoesNothing) {
   line.BeginPaste();
   for (const char key : std::string("3\r")) line.PasteKey(key);
   EXPECT_TRUE(line.EndPaste());
+  // Nor does one broken off before its end count against the next.
+  line.BeginPaste();
+  for (std::size_t i = 0; i + 10 < KeyboardLine::kPasteLimit; ++i) line.PasteKey('1');
+  line.BeginPaste();
+  for (int i = 0; i < 20; ++i) line.PasteKey('1');
+  EXPECT_TRUE(line.EndPaste());
 }
 
 // Keys typed while no line is read wait, 64 of them; the 65th finds no
