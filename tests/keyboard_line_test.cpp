@@ -133,9 +133,9 @@ TEST(KeyboardLine, TypeAheadHoldsSixtyFourKeys) {
   NoEcho echo;
   KeyboardLine line(echo);
   ASSERT_TRUE(line.CreateScreen());
-  for (int i = 0; i < console::TypeAhead::kCapacity; ++i) {
-    ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(i == 63 ? console::kEnterKey : '0' + i % 10)) << i;
-  }
+  std::string typed;  // digits and blanks
+  for (int i = 0; i < console::TypeAhead::kCapacity - 1; ++i) typed += static_cast<char>(i % 5 == 2 ? ' ' : '0' + i % 10);
+  for (const char key : typed + '\r') ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key)) << typed;
   EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(console::kTabKey));
   EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));
   EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));
@@ -143,6 +143,7 @@ TEST(KeyboardLine, TypeAheadHoldsSixtyFourKeys) {
   line.BeginLine(buffer, sizeof buffer);
   ASSERT_TRUE(line.line_ended());
   EXPECT_EQ(65, line.FinishLine());  // 63 characters and CR LF
+  EXPECT_EQ(typed, std::string(reinterpret_cast<const char*>(buffer), typed.size()));
   EXPECT_EQ(KeyboardLine::Action::kNone, line.Key('x'));  // room again
 }
 
