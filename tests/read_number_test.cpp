@@ -55,6 +55,7 @@ const Entry kEntries[] = {
     {"$G", 0, 106},
     {"$:", 0, 106},
     {"$\xc1", 0, 106},
+    {"-\x92" "1", 0, 106},  // a sign, then a code whose bits the "$" test must not read askew
     {"$ff", 255, 0},
     {"$FF", 255, 0},
     {"$7FFF", 32767, 0},
