@@ -4,6 +4,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -99,6 +100,33 @@ TEST(Fault, SignalWhileTheOutputIsHeldEndsWith255) {
   }
   close(file);
   unlink(path);
+}
+
+// A terminal as standard input that goes away (its other side closed)
+// fails the read: that is the end of the input, never a read to try again.
+TEST(Fault, TerminalInputThatGoesAwayEndsWith255) {
+  int master = -1, terminal = -1;
+  ASSERT_EQ(0, openpty(&master, &terminal, nullptr, nullptr, nullptr));
+  fcntl(master, F_SETFD, FD_CLOEXEC);  // calc16 gets only the terminal's own side
+  int output[2];
+  ASSERT_EQ(0, pipe2(output, O_CLOEXEC));
+  const pid_t pid = Spawn({CALC16_PATH}, {terminal, output[1]});
+  close(output[1]);
+  close(terminal);
+  char prompt[5];
+  ASSERT_EQ(5, read(output[0], prompt, sizeof prompt));  // it waits for x now
+  close(master);
+  int status = 0;
+  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
+    if (waited == 30000) {
+      kill(pid, SIGKILL);
+      FAIL() << "calc16 did not end";
+    }
+    usleep(10000);
+  }
+  close(output[0]);
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(255, WEXITSTATUS(status));
 }
 
 TEST(Fault, NulBytesAreIgnoredLikeOtherControlCodes) {
