@@ -19,131 +19,101 @@ class NoEcho final : public console::LineEcho {
   void LineEnded(console::Screen&) override {}
 };
 
-// A paste of `size` characters, lines of digits; whether it was taken.
-bool Paste(KeyboardLine& line, std::size_t size) {
-  line.BeginPaste();
-  for (std::size_t i = 0; i < size; ++i) line.PasteKey(i % 8 == 7 ? console::kEnterKey : '1');
-  return line.EndPaste();
+constexpr std::size_t kKiB = 1024;
+
+class KeyboardLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(line.CreateScreen()); }
+
+  NoEcho echo;
+  KeyboardLine line{echo};
+
+  // A paste of `keys`; whether it was taken.
+  bool Paste(const std::string& keys) {
+    line.BeginPaste();
+    for (const char key : keys) line.PasteKey(static_cast<unsigned char>(key));
+    return line.EndPaste();
+  }
+  // A paste of `size` characters, lines of seven digits.
+  bool PasteDigits(std::size_t size) {
+    line.BeginPaste();
+    for (std::size_t i = 0; i < size; ++i) line.PasteKey(i % 8 == 7 ? console::kEnterKey : '1');
+    return line.EndPaste();
+  }
+  // The line READBUF hands over next, CR LF included; "" when it waits for
+  // keys.
+  std::string NextLine() {
+    line.BeginLine(buffer_, sizeof buffer_);
+    const bool ended = line.line_ended();
+    const int length = line.FinishLine();
+    return ended ? std::string(reinterpret_cast<const char*>(buffer_), static_cast<std::size_t>(length)) : "";
+  }
+
+ private:
+  console::Char buffer_[console::kChannelBufferSize] = {};
+};
+
+// One bound, 1 MiB, for a paste and what is left of the ones before it.
+TEST_F(KeyboardLineTest, PastesWaitingTogetherHoldAtMostTheLimit) {
+  EXPECT_TRUE(PasteDigits(KeyboardLine::kPasteLimit));  // alone, just the limit
+  EXPECT_FALSE(PasteDigits(1));                          // nothing more fits beside it
+  EXPECT_EQ("1111111\r\n", NextLine());                  // a line taken makes room for that much
+  EXPECT_FALSE(PasteDigits(9));
+  EXPECT_TRUE(PasteDigits(8));
+  EXPECT_FALSE(PasteDigits(1));
 }
 
-TEST(KeyboardLine, PastesWaitingTogetherHoldAtMostTheLimit) {
-  constexpr std::size_t kKiB = 1024;
-  NoEcho echo;
-  KeyboardLine line(echo);
-  ASSERT_TRUE(line.CreateScreen());
-  EXPECT_TRUE(Paste(line, KeyboardLine::kPasteLimit));  // alone, just the limit
-  EXPECT_FALSE(Paste(line, 1));                          // nothing more fits beside it
-  console::Char buffer[128];
-  line.BeginLine(buffer, sizeof buffer);  // a line taken from it makes room for that much
-  ASSERT_TRUE(line.line_ended());
-  EXPECT_EQ(9, line.FinishLine());
-  EXPECT_FALSE(Paste(line, 9));
-  EXPECT_TRUE(Paste(line, 8));
-  EXPECT_FALSE(Paste(line, 1));
-
-  KeyboardLine other(echo);
-  ASSERT_TRUE(other.CreateScreen());
-  EXPECT_FALSE(Paste(other, KeyboardLine::kPasteLimit + 1));  // alone, one too many
-  EXPECT_TRUE(Paste(other, 600 * kKiB));
-  EXPECT_FALSE(Paste(other, 500 * kKiB));
-  EXPECT_TRUE(Paste(other, 400 * kKiB));
+TEST_F(KeyboardLineTest, APasteAloneHoldsAtMostTheLimit) {
+  EXPECT_FALSE(PasteDigits(KeyboardLine::kPasteLimit + 1));  // one too many
+  EXPECT_TRUE(PasteDigits(600 * kKiB));
+  EXPECT_FALSE(PasteDigits(500 * kKiB));
+  EXPECT_TRUE(PasteDigits(400 * kKiB));
 }
 
 // A paste is fed to the lines once: once used up, the next line waits for
-// keys.
-TEST(KeyboardLine, APasteIsUsedOnce) {
-  NoEcho echo;
-  KeyboardLine line(echo);
-  ASSERT_TRUE(line.CreateScreen());
-  line.BeginPaste();
-  for (const char key : std::string("12\r3\r")) line.PasteKey(key);
-  ASSERT_TRUE(line.EndPaste());
-  console::Char buffer[128];
-  for (const char* expected : {"12\r\n", "3\r\n"}) {
-    line.BeginLine(buffer, sizeof buffer);
-    ASSERT_TRUE(line.line_ended());
-    const int length = line.FinishLine();
-    EXPECT_EQ(expected, std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(length)));
-  }
-  line.BeginLine(buffer, sizeof buffer);
-  EXPECT_FALSE(line.line_ended());
-  line.FinishLine();
-  // And the next paste is taken whole.
-  line.BeginPaste();
-  for (const char key : std::string("45\r")) line.PasteKey(key);
-  ASSERT_TRUE(line.EndPaste());
-  line.BeginLine(buffer, sizeof buffer);
-  ASSERT_TRUE(line.line_ended());
-  EXPECT_EQ(4, line.FinishLine());
-  EXPECT_EQ("45", std::string(reinterpret_cast<const char*>(buffer), 2));
+// keys, and the next paste is taken whole.
+TEST_F(KeyboardLineTest, APasteIsUsedOnce) {
+  ASSERT_TRUE(Paste("12\r3\r"));
+  EXPECT_EQ("12\r\n", NextLine());
+  EXPECT_EQ("3\r\n", NextLine());
+  EXPECT_EQ("", NextLine());
+  ASSERT_TRUE(Paste("45\r"));
+  EXPECT_EQ("45\r\n", NextLine());
 }
 
 // A paste that comes while an earlier one is still being used waits behind
 // what is left of it.
-TEST(KeyboardLine, APasteWaitsBehindWhatIsLeftOfAnEarlierOne) {
-  NoEcho echo;
-  KeyboardLine line(echo);
-  ASSERT_TRUE(line.CreateScreen());
-  console::Char buffer[128];
-  const auto paste = [&](const std::string& keys) {
-    line.BeginPaste();
-    for (const char key : keys) line.PasteKey(key);
-    return line.EndPaste();
-  };
-  const auto next_line = [&] {
-    line.BeginLine(buffer, sizeof buffer);
-    EXPECT_TRUE(line.line_ended());
-    return std::string(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(line.FinishLine()));
-  };
-  ASSERT_TRUE(paste("1\r2\r"));
-  EXPECT_EQ("1\r\n", next_line());
-  ASSERT_TRUE(paste("3\r"));
-  EXPECT_EQ("2\r\n", next_line());
-  EXPECT_EQ("3\r\n", next_line());
+TEST_F(KeyboardLineTest, APasteWaitsBehindWhatIsLeftOfAnEarlierOne) {
+  ASSERT_TRUE(Paste("1\r2\r"));
+  EXPECT_EQ("1\r\n", NextLine());
+  ASSERT_TRUE(Paste("3\r"));
+  EXPECT_EQ("2\r\n", NextLine());
+  EXPECT_EQ("3\r\n", NextLine());
 }
 
 // Once inactive, a paste does nothing, and is not refused either: what was
 // left of an earlier one goes, and nothing counts against the next.
-TEST(KeyboardLine, InactiveAPasteDoesNothing) {
-  NoEcho echo;
-  KeyboardLine line(echo);
-  ASSERT_TRUE(line.CreateScreen());
-  line.BeginPaste();
-  for (const char key : std::string("1\r2\r")) line.PasteKey(key);
-  ASSERT_TRUE(line.EndPaste());
-  console::Char buffer[128];
-  line.BeginLine(buffer, sizeof buffer);
-  ASSERT_TRUE(line.line_ended());
-  line.FinishLine();
+TEST_F(KeyboardLineTest, InactiveAPasteDoesNothing) {
+  ASSERT_TRUE(Paste("1\r2\r"));
+  EXPECT_EQ("1\r\n", NextLine());
   line.MakeInactive();
-  line.BeginPaste();
-  for (const char key : std::string("3\r")) line.PasteKey(key);
-  EXPECT_TRUE(line.EndPaste());
+  EXPECT_TRUE(Paste("3\r"));
   // Nor does one broken off before its end count against the next.
   line.BeginPaste();
   for (std::size_t i = 0; i + 10 < KeyboardLine::kPasteLimit; ++i) line.PasteKey('1');
-  line.BeginPaste();
-  for (int i = 0; i < 20; ++i) line.PasteKey('1');
-  EXPECT_TRUE(line.EndPaste());
+  EXPECT_TRUE(Paste(std::string(20, '1')));
 }
 
 // Keys typed while no line is read wait, 64 of them; the 65th finds no
 // room, and the console keeps it. Keys the line editor ignores take none.
-TEST(KeyboardLine, TypeAheadHoldsSixtyFourKeys) {
-  NoEcho echo;
-  KeyboardLine line(echo);
-  ASSERT_TRUE(line.CreateScreen());
+TEST_F(KeyboardLineTest, TypeAheadHoldsSixtyFourKeys) {
   std::string typed;  // digits and blanks
   for (int i = 0; i < console::TypeAhead::kCapacity - 1; ++i) typed += static_cast<char>(i % 5 == 2 ? ' ' : '0' + i % 10);
   for (const char key : typed + '\r') ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key)) << typed;
   EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(console::kTabKey));
   EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));
   EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));
-  console::Char buffer[128];
-  line.BeginLine(buffer, sizeof buffer);
-  ASSERT_TRUE(line.line_ended());
-  EXPECT_EQ(65, line.FinishLine());  // 63 characters and CR LF
-  EXPECT_EQ(typed, std::string(reinterpret_cast<const char*>(buffer), typed.size()));
+  EXPECT_EQ(typed + "\r\n", NextLine());
   EXPECT_EQ(KeyboardLine::Action::kNone, line.Key('x'));  // room again
 }
 

@@ -80,21 +80,16 @@ TEST(Fault, SignalWhileTheOutputIsHeldEndsWith255) {
     ASSERT_EQ(0, pipe2(held, O_CLOEXEC));
     const pid_t pid = Spawn({CALC16_PATH}, {file, held[1]});
     close(held[1]);
-    for (int waited = 0; !WaitsToWrite(pid); waited += 5) {
-      if (waited == 30000) kill(pid, SIGKILL);
-      ASSERT_LT(waited, 30000) << "calc16 never filled its output";
-      usleep(5000);
+    bool held_up = false;
+    for (int waited = 0; !(held_up = WaitsToWrite(pid)) && waited < kPatienceMs; waited += 5) usleep(5000);
+    if (!held_up) {
+      WaitExit(pid, 0);
+      FAIL() << "calc16 never filled its output";
     }
     kill(pid, signal_number);
-    int status = 0;
-    for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
-      if (waited == 30000) {
-        kill(pid, SIGKILL);
-        FAIL() << "calc16 did not end on signal " << signal_number;
-      }
-      usleep(10000);
-    }
+    const int status = WaitExit(pid);
     close(held[0]);
+    ASSERT_NE(-1, status) << "calc16 did not end on signal " << signal_number;
     ASSERT_TRUE(WIFEXITED(status)) << signal_number;
     EXPECT_EQ(255, WEXITSTATUS(status)) << signal_number;
   }
@@ -116,15 +111,9 @@ TEST(Fault, TerminalInputThatGoesAwayEndsWith255) {
   char prompt[5];
   ASSERT_EQ(5, read(output[0], prompt, sizeof prompt));  // it waits for x now
   close(master);
-  int status = 0;
-  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
-    if (waited == 30000) {
-      kill(pid, SIGKILL);
-      FAIL() << "calc16 did not end";
-    }
-    usleep(10000);
-  }
+  const int status = WaitExit(pid);
   close(output[0]);
+  ASSERT_NE(-1, status) << "calc16 did not end";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(255, WEXITSTATUS(status));
 }

@@ -11,6 +11,7 @@
 
 #include "tests/e2e/run_program.h"
 #include "tests/e2e/session_fixture.h"
+#include "tests/e2e/spawn.h"
 
 namespace calc16_test {
 namespace {
@@ -125,7 +126,7 @@ TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
   auto expect = [&](const std::string& prompt) {
     while (seen.size() < prompt.size()) {
       pollfd fd{calc.from_child, POLLIN, 0};
-      ASSERT_EQ(1, poll(&fd, 1, 30000)) << "no prompt; seen so far: " << seen;  // only a fault waits so long
+      ASSERT_EQ(1, poll(&fd, 1, kPatienceMs)) << "no prompt; seen so far: " << seen;
       char chunk[256];
       const ssize_t got = read(calc.from_child, chunk, sizeof chunk);
       ASSERT_GT(got, 0);

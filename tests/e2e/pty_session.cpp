@@ -12,10 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
-
-#include "tests/e2e/spawn.h"
 
 namespace calc16_test {
 
@@ -128,13 +125,18 @@ void PtySession::ReadAvailable(int ms) {
   if (got > 0) output_.append(chunk, static_cast<std::size_t>(got));
 }
 
-std::size_t PtySession::WaitPast(std::size_t from, std::string_view text, int ms) {
+bool PtySession::ReadUntil(const std::function<bool()>& ready, int ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  std::size_t at = 0;
-  while ((at = output_.find(text, from)) == std::string::npos) {
-    if (Clock::now() >= deadline) return std::string::npos;
-    ReadAvailable(20);
+  while (!ready()) {
+    if (Clock::now() >= deadline) return false;
+    ReadAvailable(5);
   }
+  return true;
+}
+
+std::size_t PtySession::WaitPast(std::size_t from, std::string_view text, int ms) {
+  std::size_t at = std::string::npos;
+  if (!ReadUntil([&] { return (at = output_.find(text, from)) != std::string::npos; }, ms)) return std::string::npos;
   return at + text.size();
 }
 
@@ -166,21 +168,11 @@ bool PtySession::WaitStopped(int ms) {
 void PtySession::HoldOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
 
 bool PtySession::WaitPolling(int limit_ms, int ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < deadline) {
-    if (PollLimit(pid_) == limit_ms) return true;
-    ReadAvailable(5);
-  }
-  return false;
+  return ReadUntil([&] { return PollLimit(pid_) == limit_ms; }, ms);
 }
 
 bool PtySession::WaitBlockedWriting(int ms) {
-  const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
-  while (Clock::now() < deadline) {
-    if (WaitsToWrite(pid_)) return true;
-    ReadAvailable(5);
-  }
-  return false;
+  return ReadUntil([&] { return WaitsToWrite(pid_); }, ms);
 }
 
 termios PtySession::Settings() const {

@@ -3,8 +3,11 @@
 #include <termios.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <string_view>
+
+#include "tests/e2e/spawn.h"
 
 namespace calc16_test {
 
@@ -12,10 +15,6 @@ namespace calc16_test {
 /// person would and read back byte for byte.
 class PtySession {
  public:
-  /// How long a wait for a state may take before the test fails: only a
-  /// fault takes that long, however loaded the machine.
-  static constexpr int kPatienceMs = 30000;
-
   enum class Start { kForeground, kBackground, kPipedInput };
 
   /// Starts `program` with a UTF-8 locale (or `locale`) on a new terminal:
@@ -72,6 +71,8 @@ class PtySession {
 
  private:
   void ReadAvailable(int ms);
+  // Reads the output until `ready` holds; false after `ms`.
+  bool ReadUntil(const std::function<bool()>& ready, int ms);
 
   static constexpr int kDiedBySignal = 250;  // no program under test ends with it
 

@@ -3,8 +3,10 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/syscall.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <stdexcept>
 
@@ -32,28 +34,54 @@ pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files) {
   _exit(127);
 }
 
-// The kernel shows the system call a process waits in: for poll, the
-// address of its descriptors first, whose events the process's memory holds.
-bool WaitsToWrite(pid_t pid) {
-  const std::string proc = "/proc/" + std::to_string(pid);
-  std::ifstream syscall(proc + "/syscall");
+namespace {
+
+// The system call a process waits in and its first arguments, as the
+// kernel shows them; a call of -1 when it shows none.
+struct Waiting {
   long call = -1;
-  unsigned long fds = 0;
-  if (!(syscall >> call >> std::hex >> fds)) return false;
-  if (call == SYS_write) return true;
-  if (call != SYS_poll) return false;
-  std::ifstream memory(proc + "/mem", std::ios::binary);
+  unsigned long arguments[3] = {};
+};
+
+Waiting WaitingIn(pid_t pid) {
+  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+  Waiting waiting;
+  if (!(syscall >> waiting.call >> std::hex >> waiting.arguments[0] >> waiting.arguments[1] >> waiting.arguments[2])) {
+    waiting.call = -1;
+  }
+  return waiting;
+}
+
+}  // namespace
+
+// For poll, the first argument is the address of its descriptors, whose
+// events the process's memory holds.
+bool WaitsToWrite(pid_t pid) {
+  const Waiting waiting = WaitingIn(pid);
+  if (waiting.call == SYS_write) return true;
+  if (waiting.call != SYS_poll) return false;
+  std::ifstream memory("/proc/" + std::to_string(pid) + "/mem", std::ios::binary);
   pollfd first = {};
-  memory.seekg(static_cast<std::streamoff>(fds));
+  memory.seekg(static_cast<std::streamoff>(waiting.arguments[0]));
   return memory.read(reinterpret_cast<char*>(&first), sizeof first) && (first.events & POLLOUT) != 0;
 }
 
 long PollLimit(pid_t pid) {
-  std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
-  long call = -1;
-  unsigned long fds = 0, count = 0, limit = 0;
-  if (!(syscall >> call >> std::hex >> fds >> count >> limit) || call != SYS_poll) return -2;
-  return static_cast<long>(static_cast<int>(limit));
+  const Waiting waiting = WaitingIn(pid);
+  return waiting.call == SYS_poll ? static_cast<long>(static_cast<int>(waiting.arguments[2])) : -2;
+}
+
+int WaitExit(pid_t pid, int ms) {
+  int status = 0;
+  for (int waited = 0; waitpid(pid, &status, WNOHANG) == 0; waited += 10) {
+    if (waited >= ms) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      return -1;
+    }
+    usleep(10000);
+  }
+  return status;
 }
 
 }  // namespace calc16_test

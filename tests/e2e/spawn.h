@@ -7,6 +7,10 @@
 
 namespace calc16_test {
 
+/// How long a wait for a state may take before the test fails: only a
+/// fault takes that long, however loaded the machine.
+inline constexpr int kPatienceMs = 30000;
+
 /// A standard file of a spawned program: a descriptor of ours, or one of these.
 inline constexpr int kClosed = -1;   // the program starts without it
 inline constexpr int kInherit = -2;  // the program gets ours
@@ -28,5 +32,9 @@ bool WaitsToWrite(pid_t pid);
 /// The time limit of the poll that process `pid` waits in; -2 when it
 /// waits in none.
 long PollLimit(pid_t pid);
+
+/// Waits for our child `pid` to end: its wait status, or -1 after `ms`,
+/// when it is killed.
+int WaitExit(pid_t pid, int ms = kPatienceMs);
 
 }  // namespace calc16_test
