@@ -38,6 +38,10 @@ constexpr int kPasteQuietMs = 10000;
 // typed, not pasted: the way out of a paste whose end never comes.
 constexpr int kPastePauseMs = 500;
 
+// How often a console in the background looks whether it is in the
+// foreground again: a shell's `fg` gives no other sign.
+constexpr int kForegroundLookMs = 100;
+
 }  // namespace
 
 bool TerminalConsole::Start() {
@@ -136,20 +140,22 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   const bool paste_waits = timeout_ms != 0 && pasting_;
   const int paste_wait = paste_paused_ ? kPasteQuietMs - kPastePauseMs : kPastePauseMs;
   const int wait = settling ? kSettleMs : paste_waits ? paste_wait : timeout_ms;
-  switch (WaitReady(STDIN_FILENO, POLLIN, wait)) {
+  const bool look_again = wait != 0 && !KeepTerminal() && (wait < 0 || wait > kForegroundLookMs);
+  switch (WaitReady(STDIN_FILENO, POLLIN, look_again ? kForegroundLookMs : wait)) {
     case Ready::kSignal:
       if (TakeSuspendRequest()) {
         Suspend();
         return Input::kKeys;
       }
       if (TakeContinued()) {
-        Resume();
+        Retake();
         return Input::kKeys;
       }
       if (CloseRequested()) return Input::kGone;
       ClearInterrupt();
       return Input::kInterrupt;
     case Ready::kTimeout:
+      if (look_again) return Input::kKeys;  // the wait is not over
       if (paste_waits && !settling) {
         if (paste_paused_) {
           EndPaste();
@@ -268,31 +274,37 @@ bool TerminalConsole::Dispatch(int key) {
 void TerminalConsole::Suspend() {
   GiveBack();
   StopProcess();
-  Resume();
+  Retake();
 }
 
-// Continued: after Suspend, or after a SIGSTOP that gave us no warning (the
-// shell may have reset the terminal meanwhile). From the background the
-// terminal is not taken; the next read stops the process until it is
-// brought to the foreground and continued again.
-void TerminalConsole::Resume() {
-  if (guard_.held()) {
-    guard_.Reapply();
-  } else if (guard_.Take(STDIN_FILENO)) {
-    output_.Add(kBracketedPasteOn);
-    if (line_.screen() != nullptr) {
-      output_.Add(kSaveTitle);
-      title_pushed_ = true;
-    }
-    ArmCrashBytes();
-  } else {
-    return;
+// Continued, or back in the terminal's foreground: after Suspend, after a
+// SIGSTOP that gave us no warning, or after a shell's `fg` of a job that ran
+// on in the background, which sends no SIGCONT. The shell has had the
+// terminal meanwhile and may have changed anything. From the background the
+// terminal is not taken; the wait looks again.
+void TerminalConsole::Retake() {
+  if (guard_.held() ? !guard_.Reapply() : !guard_.Take(STDIN_FILENO)) return;
+  output_.Add(kBracketedPasteOn);
+  if (line_.screen() != nullptr && !title_pushed_) {
+    output_.Add(kSaveTitle);
+    title_pushed_ = true;
   }
-  if (line_.screen() == nullptr) return;
-  ShowTitle();
-  output_.RedrawRow(*line_.screen());
-  if (hint_shown_) output_.ShowHint(*line_.screen());
+  ArmCrashBytes();
+  if (line_.screen() != nullptr) {
+    ShowTitle();
+    output_.RedrawRow(*line_.screen());
+    if (hint_shown_) output_.ShowHint(*line_.screen());
+  }
   Flush();
+}
+
+// Whether a wait must look again later for the terminal coming back: from
+// the background it is taken when it is ours again.
+bool TerminalConsole::KeepTerminal() {
+  if (terminal_gone_) return true;
+  if (!InForeground(STDIN_FILENO)) return false;
+  if (!guard_.held() || !guard_.StillRaw()) Retake();
+  return true;
 }
 
 // The closing bytes and the settings: the cursor at the start of a fresh

@@ -14,7 +14,7 @@ namespace console {
 /// is the break key and Ctrl+D the window's Close command. Signals are acted
 /// on at the console's next wait: SIGINT is the break, SIGHUP, SIGTERM and
 /// SIGQUIT close it, SIGTSTP gives the terminal back and stops, and SIGCONT
-/// takes it again.
+/// or coming back to the terminal's foreground takes it again.
 class TerminalConsole final : public Console {
  public:
   /// Task start-up: takes the terminal over; false when it cannot.
@@ -50,7 +50,8 @@ class TerminalConsole final : public Console {
   bool Dispatch(int key);
   void EndPaste();
   void Suspend();
-  void Resume();
+  void Retake();
+  bool KeepTerminal();
   void GiveBack();
 
   void CreateWindow();

@@ -10,6 +10,12 @@ namespace {
 
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
+// What raw mode switches off: line mode, echo, signal keys, flow control and
+// the terminal's own rewriting of line ends.
+constexpr tcflag_t kCookedInput = BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON | IXOFF | INPCK | PARMRK;
+constexpr tcflag_t kCookedOutput = OPOST;
+constexpr tcflag_t kCookedLocal = ECHO | ECHONL | ICANON | ISIG | IEXTEN;
+
 // What the crash handler puts back; a copy, since it may run at any time.
 volatile std::sig_atomic_t crash_fd = -1;
 termios crash_settings;
@@ -50,10 +56,9 @@ bool TerminalGuard::Take(int fd) {
   if (!InForeground(fd)) return false;
   if (tcgetattr(fd, &saved_) != 0) return false;
   raw_ = saved_;
-  raw_.c_iflag &= ~static_cast<tcflag_t>(BRKINT | ICRNL | INLCR | IGNCR | ISTRIP | IXON |
-                                         IXOFF | INPCK | PARMRK);
-  raw_.c_oflag &= ~static_cast<tcflag_t>(OPOST);
-  raw_.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw_.c_iflag &= ~kCookedInput;
+  raw_.c_oflag &= ~kCookedOutput;
+  raw_.c_lflag &= ~kCookedLocal;
   raw_.c_cflag |= CS8;
   raw_.c_cc[VMIN] = 1;
   raw_.c_cc[VTIME] = 0;
@@ -68,8 +73,15 @@ bool TerminalGuard::Take(int fd) {
   return true;
 }
 
-void TerminalGuard::Reapply() {
-  if (fd_ >= 0 && InForeground(fd_)) tcsetattr(fd_, TCSANOW, &raw_);
+bool TerminalGuard::Reapply() {
+  return fd_ >= 0 && InForeground(fd_) && tcsetattr(fd_, TCSANOW, &raw_) == 0;
+}
+
+bool TerminalGuard::StillRaw() const {
+  termios now = {};
+  if (fd_ < 0 || tcgetattr(fd_, &now) != 0) return true;  // nothing to take back
+  return (now.c_iflag & kCookedInput) == 0 && (now.c_oflag & kCookedOutput) == 0 && (now.c_lflag & kCookedLocal) == 0 &&
+         now.c_cc[VMIN] == 1;
 }
 
 void TerminalGuard::Restore() {

@@ -16,8 +16,12 @@ class TerminalGuard {
   /// foreground.
   bool Take(int fd);
   /// Applies raw mode again over the saved settings, after someone else
-  /// (a shell, while the process was stopped) may have changed them.
-  void Reapply();
+  /// (a shell, while the process was stopped) may have changed them. False
+  /// when it cannot, as from the background.
+  bool Reapply();
+  /// Whether the terminal is still in raw mode; a shell that had it while
+  /// the process ran in the background leaves its own settings.
+  bool StillRaw() const;
   void Restore();
   bool held() const { return fd_ >= 0; }
 

@@ -24,7 +24,7 @@ using Clock = std::chrono::steady_clock;
 // the program in a process group of its own, as a shell starts a job (a job
 // control stop needs a group that is not orphaned), hands its pid back, and
 // reports its stops and its end.
-PtySession::PtySession(const char* program, const char* locale, Start start) {
+PtySession::PtySession(const char* program, const char* locale, Start start, const char* const* arguments) {
   winsize size = {};
   size.ws_row = 30;
   size.ws_col = 100;
@@ -57,7 +57,9 @@ PtySession::PtySession(const char* program, const char* locale, Start start) {
       }
       setenv("LC_ALL", locale, 1);
       setenv("TERM", "xterm", 1);
-      execl(program, program, static_cast<char*>(nullptr));
+      const char* argv[16] = {program};
+      for (int i = 0; arguments != nullptr && arguments[i] != nullptr && i + 2 < 16; ++i) argv[i + 1] = arguments[i];
+      execv(program, const_cast<char* const*>(argv));
       _exit(127);
     }
     if (input_pipe[0] >= 0) close(input_pipe[0]), close(input_pipe[1]);
@@ -153,6 +155,8 @@ bool PtySession::StillRunningAfter(int ms) {
 }
 
 void PtySession::Signal(int signal_number) { kill(pid_, signal_number); }
+
+void PtySession::SignalForeground(int signal_number) { kill(-tcgetpgrp(master_), signal_number); }
 
 bool PtySession::WaitStopped(int ms) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);

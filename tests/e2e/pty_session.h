@@ -19,9 +19,10 @@ class PtySession {
 
   /// Starts `program` with a UTF-8 locale (or `locale`) on a new terminal:
   /// in its foreground; in a process group behind it; or in its foreground
-  /// with standard input a pipe that Type() writes to.
+  /// with standard input a pipe that Type() writes to. `arguments` ends
+  /// with a null pointer.
   explicit PtySession(const char* program, const char* locale = "C.UTF-8",
-                      Start start = Start::kForeground);
+                      Start start = Start::kForeground, const char* const* arguments = nullptr);
   ~PtySession();
 
   void Type(std::string_view keys);
@@ -41,6 +42,9 @@ class PtySession {
   bool StillRunningAfter(int ms);
 
   void Signal(int signal_number);
+  /// Signals the terminal's foreground process group: the job that a
+  /// shell in the session runs now.
+  void SignalForeground(int signal_number);
 
   /// Waits until the program has stopped (job control); false after `ms`.
   bool WaitStopped(int ms = kPatienceMs);

@@ -374,6 +374,47 @@ TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
   }
 }
 
+// A shell's `fg` of a job that ran on in the background hands the terminal
+// over with no SIGCONT: calc16 must notice and take it back.
+TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
+  struct Case {
+    int stop_signal;
+    const char* resume;  // lines typed at the shell's prompts, split at '|'
+  };
+  for (const auto& [stop_signal, resume] : {Case{SIGTSTP, "bg\r|fg\r"}, Case{SIGTSTP, "bg; sleep 0.5; fg\r"},
+                                            Case{SIGSTOP, "bg\r|fg\r"}}) {
+    static const char* const kInteractive[] = {"--norc", "--noprofile", "-i", nullptr};
+    PtySession shell("/bin/bash", "C.UTF-8", PtySession::Start::kForeground, kInteractive);
+    shell.Type("PS1='\\101\\102> '\r");  // the prompt shows as "AB> ", its echo does not
+    std::size_t at = shell.WaitPast(0, "AB> ");
+    ASSERT_NE(std::string::npos, at);
+    shell.Type(std::string(CALC16_PATH) + "\r");
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " x = "));
+    shell.Type("4");
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "4"));
+    shell.SignalForeground(stop_signal);
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "Stopped")) << shell.output();
+    for (std::string_view line(resume); !line.empty();) {
+      const std::size_t end = std::min(line.find('|'), line.size());
+      ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> ")) << shell.output();
+      shell.Type(line.substr(0, end));
+      line.remove_prefix(std::min(end + 1, line.size()));
+    }
+    // The title is set after the settings: once it shows, they are raw.
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, TitleSequence(Title()))) << resume << shell.output();
+    EXPECT_EQ(0u, shell.Settings().c_lflag & (ICANON | ECHO)) << resume;
+    EXPECT_NE(std::string::npos, shell.output().find("\x1b[?2004h", at - TitleSequence(Title()).size() - 64)) << resume;
+    shell.Type("2\r");
+    ASSERT_NE(std::string::npos, shell.WaitPast(at, " y = ")) << resume << shell.output();
+    EXPECT_NE(std::string::npos, shell.output().find(" x = 42\r\n", at - 64)) << "typed keys echoed twice: " << resume;
+    shell.Type("\x04");  // the close key, not the shell's end of file
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " y = \r\n")) << resume;
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> ")) << resume;
+    shell.Type("echo \"code $?\"\r");
+    EXPECT_NE(std::string::npos, shell.WaitPast(at, "code 255")) << resume << shell.output();
+  }
+}
+
 TEST(Terminal, CrashStillRestoresTheSettingsAndWritesTheClosingBytes) {
   for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
     PtySession calc(CALC16_PATH);
