@@ -97,7 +97,7 @@ bool KeyboardLine::EndPaste() {
     pasted_ = 0;
     taken = paste_.Append(arriving_);
   }
-  arriving_.Release();
+  arriving_.Release();  // refused, or inactive
   if (reading_) FeedPaste();
   return taken;
 }

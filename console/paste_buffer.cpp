@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <utility>
 
 namespace console {
 
@@ -25,11 +26,18 @@ bool PasteBuffer::Append(Char character) {
   return true;
 }
 
-bool PasteBuffer::Append(const PasteBuffer& other) {
-  if (other.size_ == 0) return true;
+bool PasteBuffer::Append(PasteBuffer& other) {
+  if (size_ == 0) {
+    std::swap(chars_, other.chars_);
+    std::swap(size_, other.size_);
+    std::swap(capacity_, other.capacity_);
+    other.Release();
+    return true;
+  }
   if (!MakeRoom(other.size_)) return false;
   std::memcpy(chars_ + size_, other.chars_, other.size_);
   size_ += other.size_;
+  other.Release();
   return true;
 }
 

@@ -20,10 +20,12 @@ class PasteBuffer {
   std::size_t size() const { return size_; }
   Char operator[](std::size_t index) const { return chars_[index]; }
 
-  /// Appends one character, or `other`'s characters; false when there is
-  /// no memory for them, and then nothing is appended.
+  /// Appends one character; false when there is no memory for it.
   bool Append(Char character);
-  bool Append(const PasteBuffer& other);
+  /// Appends `other`'s characters and empties it; into an empty buffer its
+  /// memory moves over, so a paste is never held twice. False when there is
+  /// no memory for them, and then nothing is appended.
+  bool Append(PasteBuffer& other);
 
   /// Drops the first `count` characters.
   void DropFront(std::size_t count);

@@ -7,7 +7,7 @@
 const Calc16Page = (() => {
   // What the program reads from the queue; console/web/web_console.cpp
   // speaks the same.
-  const EVENT = { none: 0, key: 1, paste: 2, pasted: 3, pasteEnd: 4, close: 5 };
+  const EVENT = { none: 0, key: 1, paste: 2, close: 3 };
   const KEY = { breakKey: 3, backspace: 8, enter: 13, escape: 27 };
   const ROWS = 25;
 
@@ -16,15 +16,17 @@ const Calc16Page = (() => {
   // One run of the program: its queue, its screen, its end.
   function consoleFor(page) {
     const queue = [];
+    let head = 0;  // the next event the program takes
+    let pasted = null;  // the paste it takes now, and how far: { text, at }
     let wake = null;  // resolves the program's wait
     let rows = [];
     let ended = false;
     let boxOpen = false;
     let audio = null;
 
-    function push(type, value = 0) {
+    function push(type, value = 0, text = '') {
       if (ended) return;
-      queue.push({ type, value });
+      queue.push({ type, value, text });
       if (wake) {
         const resume = wake;
         wake = null;
@@ -40,9 +42,33 @@ const Calc16Page = (() => {
 
     const api = {
       programUrl: () => new URL('calc16.wasm', document.baseURI).href,
-      nextEvent: () => queue.shift() || { type: EVENT.none, value: 0 },
+      nextEvent() {
+        if (head === queue.length) {
+          queue.length = 0;
+          head = 0;
+          return { type: EVENT.none, value: 0 };
+        }
+        const event = queue[head++];
+        if (event.type === EVENT.paste) pasted = { text: event.text, at: 0 };
+        return event;
+      },
+      // Fills `into` with the paste's next characters; how many, 0 at its end.
+      takePasted(into) {
+        if (pasted === null) return 0;
+        const { text } = pasted;
+        let { at } = pasted;
+        let count = 0;
+        while (count < into.length && at < text.length) {
+          const character = text.codePointAt(at);
+          into[count++] = character;
+          at += character > 0xFFFF ? 2 : 1;
+        }
+        pasted.at = at;
+        if (count === 0) pasted = null;
+        return count;
+      },
       async waitForEvent(timeout) {
-        if (timeout === 0 || queue.length > 0) {
+        if (timeout === 0 || head < queue.length) {
           await browserTurn();
           return;
         }
@@ -132,10 +158,7 @@ const Calc16Page = (() => {
     function paste(event) {
       event.preventDefault();
       if (ended || boxOpen) return;
-      const text = (event.clipboardData || window.clipboardData).getData('text');
-      push(EVENT.paste);
-      for (const character of text) push(EVENT.pasted, character.codePointAt(0));
-      push(EVENT.pasteEnd);
+      push(EVENT.paste, 0, (event.clipboardData || window.clipboardData).getData('text'));
     }
 
     return {

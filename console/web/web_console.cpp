@@ -3,6 +3,7 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <iterator>
 
 #include "console/cp1252.h"
 #include "console/keys.h"
@@ -13,11 +14,14 @@ namespace {
 
 // What the page queues for the program (web/console.js speaks the same).
 constexpr int kEventNone = 0;
-constexpr int kEventKey = 1;       // a key: its Unicode character or control code
-constexpr int kEventPaste = 2;     // a paste: its characters follow as kEventPasted
-constexpr int kEventPasted = 3;
-constexpr int kEventPasteEnd = 4;
-constexpr int kEventClose = 5;     // the frame's Close button
+constexpr int kEventKey = 1;    // a key: its Unicode character or control code
+constexpr int kEventPaste = 2;  // a paste: its characters are taken with TakePasted
+constexpr int kEventClose = 3;  // the frame's Close button
+
+// The browser draws and delivers events only in its own turns, and a turn
+// costs far more than a cycle: a drain gives it one when this long has
+// passed since the last, well within a frame.
+constexpr double kTurnEveryMs = 4;
 
 // The page's side. Each returns at once but WaitForEvent, which gives the
 // browser its turn until an event comes (or, with 0, just once).
@@ -25,6 +29,10 @@ EM_JS(int, NextEvent, (int* value), {
   const event = Module.calc16.nextEvent();
   HEAP32[value >> 2] = event.value;
   return event.type;
+});
+// The next characters of the paste just taken, as many as fit; 0 at its end.
+EM_JS(int, TakePasted, (int* characters, int room), {
+  return Module.calc16.takePasted(HEAP32.subarray(characters >> 2, (characters >> 2) + room));
 });
 EM_ASYNC_JS(void, WaitForEvent, (int timeout_ms), { await Module.calc16.waitForEvent(timeout_ms); });
 EM_JS(void, ShowScreen, (const char* rows, int row, int column), {
@@ -43,9 +51,8 @@ void WebConsole::TakeTitle() { line_.TakeTitle(); }
 int WebConsole::ReadBuf(Char* buffer, int size) {
   CreateWindow();
   line_.BeginLine(buffer, size);
-  Show();
   while (!line_.line_ended()) {
-    WaitForEvent(-1);
+    BrowserTurn(-1);
     if (TakeQueuedEvents()) line_.Close();
   }
   return line_.FinishLine();
@@ -56,11 +63,12 @@ void WebConsole::WriteBuf(const Char* chars, int count) {
   for (int i = 0; i < count; ++i) {
     if (line_.screen()->Show(chars[i]) == Screen::Change::kBeep) Beep();
   }
-  Show();
+  changed_ = true;
 }
 
 void WebConsole::HandleEvents() {
-  WaitForEvent(0);  // the page draws, and its keys come in
+  if (emscripten_get_now() - last_turn_ms_ < kTurnEveryMs) return;
+  BrowserTurn(0);  // the page draws, and its keys come in
   if (TakeQueuedEvents()) line_.Close();
 }
 
@@ -69,12 +77,15 @@ void WebConsole::RunInactive() {
   line_.MakeInactive();
   ShowTitle(line_.title(), 1);
   for (bool closed = false; !closed;) {
-    WaitForEvent(-1);
+    BrowserTurn(-1);
     closed = TakeQueuedEvents();
   }
 }
 
-void WebConsole::ShowErrorBox(const char* text) { ShowBox(text); }
+void WebConsole::ShowErrorBox(const char* text) {
+  ShowChanges();  // the session that led to the error stays in view
+  ShowBox(text);
+}
 
 void WebConsole::EndProcess(int code) {
   // The page learns the code from the runtime's exit.
@@ -94,14 +105,26 @@ bool WebConsole::TakeQueuedEvents() {
       const int key = KeyOfCharacter(static_cast<char32_t>(value));
       if (key >= 0 && line_.Key(key) == KeyboardLine::Action::kBreak) KeyboardLine::Break();
     } else if (type == kEventPaste) {
-      line_.BeginPaste();
-    } else if (type == kEventPasted) {
-      const int key = KeyOfCharacter(static_cast<char32_t>(value));
-      if (key >= 0) line_.PasteKey(key);
-    } else if (type == kEventPasteEnd) {
-      if (!line_.EndPaste()) Beep();
+      TakePaste();
     }
   }
+}
+
+void WebConsole::TakePaste() {
+  line_.BeginPaste();
+  static int characters[4096];
+  for (int count; (count = TakePasted(characters, std::size(characters))) > 0;) {
+    for (int i = 0; i < count; ++i) {
+      if (const int key = KeyOfCharacter(static_cast<char32_t>(characters[i])); key >= 0) line_.PasteKey(key);
+    }
+  }
+  if (!line_.EndPaste()) Beep();  // too large, or no memory: refused
+}
+
+void WebConsole::BrowserTurn(int timeout_ms) {
+  ShowChanges();
+  WaitForEvent(timeout_ms);
+  last_turn_ms_ = emscripten_get_now();
 }
 
 void WebConsole::CreateWindow() {
@@ -112,7 +135,9 @@ void WebConsole::CreateWindow() {
 // The screen's rows as text for the page, each ended with LF: the page's
 // grid is plain text, so the browser's selection, copy and screen readers
 // work on it.
-void WebConsole::Show() {
+void WebConsole::ShowChanges() {
+  if (!changed_ || line_.screen() == nullptr) return;
+  changed_ = false;
   const Screen& screen = *line_.screen();
   static char rows[Screen::kRows * (Screen::kColumns * 3 + 1) + 1];
   int size = 0;
@@ -128,12 +153,12 @@ void WebConsole::Show() {
 
 void WebConsole::Typed(Screen& screen, Char code) {
   screen.Show(code);
-  Show();
+  changed_ = true;
 }
 
 void WebConsole::Erased(Screen& screen) {
   screen.EraseBack();
-  Show();
+  changed_ = true;
 }
 
 void WebConsole::LineEnded(Screen& screen) { Typed(screen, kCarriageReturn); }

@@ -9,7 +9,7 @@ namespace console {
 /// 80 x 25 grid of text drawn by the page's script (web/console.js). The
 /// program waits for the page's events (keys, pastes, the break keys, the
 /// Close button) without blocking the browser; the page shows what the
-/// screen holds after each drain and each echo.
+/// screen holds whenever the browser gets its turn.
 class WebConsole final : public Console, private LineEcho {
  public:
   void TakeTitle() override;
@@ -26,11 +26,18 @@ class WebConsole final : public Console, private LineEcho {
   void LineEnded(Screen& screen) override;
 
   void CreateWindow();
-  void Show();
+  // The screen to the page, if it changed since it was last shown.
+  void ShowChanges();
+  // Gives the browser its turn (drawing, events), waiting for an event up to
+  // `timeout_ms` (-1: as long as it takes).
+  void BrowserTurn(int timeout_ms);
   // Handles the events the page has queued; true when one closed the console.
   bool TakeQueuedEvents();
+  void TakePaste();
 
   KeyboardLine line_{*this};
+  bool changed_ = true;  // the screen differs from what the page shows
+  double last_turn_ms_ = 0;
 };
 
 }  // namespace console

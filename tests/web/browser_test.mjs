@@ -159,6 +159,7 @@ const url = `${origin}calc16.wasm`;
 
 let firstPrompt = NaN;
 let echoTimes = [];
+let mebibytePaste = NaN;
 try {
   ({ sessionId } = await send('Target.attachToTarget',
     { targetId: (await send('Target.createTarget', { url: 'about:blank' })).targetId, flatten: true }));
@@ -263,6 +264,33 @@ try {
   await closeButton();
   await ended(0, 'the pasted run');
 
+  // Close during a long paste acts at once: 255, where the paste's own end
+  // would have given 0.
+  const cycles = (count) => '1\n2\n+\n'.repeat(count);
+  await open();
+  await paste(cycles(80000) + '0\n0\nS\n');
+  await waitFor('document.querySelector("#rows").textContent.includes("Resultat")', 'the paste running');
+  await closeButton();
+  await ended(255, 'Close during a paste of 480,000 characters');
+
+  // A paste of 1 MiB (the most the console holds) runs through; one past
+  // it is refused whole.
+  const mebibyte = 1 << 20;
+  await open();
+  const mebibyteOfCycles = cycles(mebibyte / 6 - 1) + '00000\n0\nS\n';  // 6 and 10 characters a cycle
+  await paste(mebibyteOfCycles + 'x');
+  await new Promise((resolve) => setTimeout(resolve, 100));
+  check((await rows())[1] === '', `a paste past 1 MiB was taken: ${JSON.stringify((await rows()).slice(0, 3))}`);
+  const pasteStart = Date.now();
+  await paste(mebibyteOfCycles);
+  await waitFor(`document.title === "(Inactive ${url})"`, 'the end of the paste of 1 MiB', 120000);
+  mebibytePaste = (Date.now() - pasteStart) / 1000;
+  shown = await rows();
+  check(JSON.stringify(shown.slice(19, 23)) === JSON.stringify([' Resultat = 3', ' x = 00000', ' y = 0', ' Operation: S']),
+        `after 1 MiB: ${JSON.stringify(shown.slice(15, 25))}`);
+  await closeButton();
+  await ended(0, 'the paste of 1 MiB');
+
   // The same session as a pipe gives, byte for byte.
   await open();
   const session = readFileSync(join(fixtures, 'session.input'), 'utf8');
@@ -297,6 +325,7 @@ const seconds = (Date.now() - started) / 1000;
 console.log(`transferred (gzipped): ${(transferred / 1024).toFixed(1)} KB (goal <= 100)`);
 console.log(`first prompt after navigation: ${firstPrompt.toFixed(0)} ms (goal <= 150)`);
 console.log(`key to echo: median ${median.toFixed(2)} ms of ${echoTimes.length} keys (goal <= 2)`);
+console.log(`a paste of 1 MiB: ${mebibytePaste.toFixed(1)} s to run through (goal <= 10)`);
 console.log(`browser test: ${seconds.toFixed(1)} s (goal <= 60)`);
 // Times are figures to read, never pass or fail; the size is not a time.
 check(transferred <= 100 * 1024, 'transferred size over 100 KB');
