@@ -66,7 +66,9 @@ int TerminalConsole::ReadBuf(Char* buffer, int size) {
     if (input == Input::kGone) line_.Close();
     if (input == Input::kInterrupt) KeyboardLine::Break();  // SIGINT from outside is the break
   }
-  FlushOrClose();
+  // A line that needed no wait (typed ahead or pasted) leaves its echo to
+  // go out with what follows: one write for many lines.
+  MakeRoom();
   return line_.FinishLine();
 }
 

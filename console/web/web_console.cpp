@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "console/cp1252.h"
+#include "console/event_turns.h"
 #include "console/keys.h"
 
 namespace console {
@@ -17,11 +18,6 @@ constexpr int kEventNone = 0;
 constexpr int kEventKey = 1;    // a key: its Unicode character or control code
 constexpr int kEventPaste = 2;  // a paste: its characters are taken with TakePasted
 constexpr int kEventClose = 3;  // the frame's Close button
-
-// The browser draws and delivers events only in its own turns, and a turn
-// costs far more than a cycle: a drain gives it one when this long has
-// passed since the last, well within a frame.
-constexpr double kTurnEveryMs = 4;
 
 // The page's side. Each returns at once but WaitForEvent, which gives the
 // browser its turn until an event comes (or, with 0, just once).
@@ -67,7 +63,7 @@ void WebConsole::WriteBuf(const Char* chars, int count) {
 }
 
 void WebConsole::HandleEvents() {
-  if (emscripten_get_now() - last_turn_ms_ < kTurnEveryMs) return;
+  if (emscripten_get_now() - last_turn_ms_ < kEventTurnEveryMs) return;
   BrowserTurn(0);  // the page draws, and its keys come in
   if (TakeQueuedEvents()) line_.Close();
 }

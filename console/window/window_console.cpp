@@ -9,6 +9,7 @@
 
 #include "console/control_codes.h"
 #include "console/cp1252.h"
+#include "console/event_turns.h"
 #include "console/keys.h"
 #include "console/signal_watch.h"
 #include "console/window/console_window.h"
@@ -54,7 +55,9 @@ void WindowConsole::WriteBuf(const Char* chars, int count) {
 }
 
 void WindowConsole::HandleEvents() {
+  if (since_turn_.isValid() && since_turn_.elapsed() < kEventTurnEveryMs) return;
   QApplication::processEvents();
+  since_turn_.start();
   ActOnRequests();
 }
 

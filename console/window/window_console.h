@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QElapsedTimer>
+
 #include "console/console.h"
 #include "console/keyboard_line.h"
 #include "console/screen.h"
@@ -72,6 +74,7 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
   bool close_requested_ = false;
   QSocketNotifier* signals_ = nullptr;  // while signals are watched
   QMessageBox* box_ = nullptr;          // while the error box is shown
+  QElapsedTimer since_turn_;            // since the event loop last ran
 };
 
 }  // namespace console

@@ -67,6 +67,8 @@ class PtySession {
   /// the little shell between reports it).
   int ExitCode();
 
+  pid_t pid() const { return pid_; }
+
   /// Everything the program wrote so far.
   const std::string& output() const { return output_; }
 

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <fstream>
 #include <stdexcept>
+#include <string>
 
 namespace calc16_test {
 
@@ -69,6 +70,14 @@ bool WaitsToWrite(pid_t pid) {
 long PollLimit(pid_t pid) {
   const Waiting waiting = WaitingIn(pid);
   return waiting.call == SYS_poll ? static_cast<long>(static_cast<int>(waiting.arguments[2])) : -2;
+}
+
+long PeakResidentKib(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return -1;
 }
 
 int WaitExit(pid_t pid, int ms) {

@@ -33,6 +33,9 @@ bool WaitsToWrite(pid_t pid);
 /// waits in none.
 long PollLimit(pid_t pid);
 
+/// The most resident memory process `pid` has had, in KiB; -1 when unknown.
+long PeakResidentKib(pid_t pid);
+
 /// Waits for our child `pid` to end: its wait status, or -1 after `ms`,
 /// when it is killed.
 int WaitExit(pid_t pid, int ms = kPatienceMs);

@@ -467,6 +467,34 @@ TEST(Terminal, LongPasteGivesWhatThePipeGives) {
   EXPECT_EQ(piped.out, screen.substr(first, piped.out.size()));
 }
 
+// Pastes of 1 MiB back to back, each with one cycle at its end behind a
+// line of blanks (the line editor keeps 126 of them): each is taken whole,
+// in turn, with the memory bounded by what one paste needs.
+TEST(Terminal, PastesOfAMebibyteBackToBackAreAllTakenInBoundedMemory) {
+  constexpr int kPastes = 24;
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  std::string pastes;
+  for (int i = 0; i < kPastes; ++i) {
+    const std::string cycle = "\r" + std::to_string(i) + "\r1\r+\r";
+    pastes += Pasted(std::string((1 << 20) - cycle.size(), ' ') + cycle);
+  }
+  calc.TypeWhileReading(pastes);
+  ASSERT_TRUE(calc.WaitFor(" Resultat = " + std::to_string(kPastes), 60000));
+  const long peak_kib = PeakResidentKib(calc.pid());
+  calc.Type("0\r0\rS\r");
+  ASSERT_TRUE(calc.WaitFor("(Inactive "));
+  calc.Type("\x04");
+  EXPECT_EQ(0, calc.ExitCode());
+  std::size_t at = 0;
+  for (int i = 0; i < kPastes; ++i) {
+    at = calc.output().find(" Resultat = " + std::to_string(i + 1) + "\r\n", at);
+    ASSERT_NE(std::string::npos, at) << "the cycle of paste " << i << " is missing";
+  }
+  // The pastes' bytes are 24 MiB: a queue without one bound holds them all.
+  EXPECT_LT(peak_kib, 8 * 1024) << "peak resident memory in KiB";
+}
+
 // The session the web page's test also runs, typed at the terminal: the same
 // transcript as the pipe's.
 TEST(Terminal, SessionShowsWhatThePipeShows) {
@@ -519,8 +547,15 @@ TEST(Terminal, BreakKeyAfterAPauseEndsAPasteThatNeverEnds) {
   ASSERT_TRUE(calc.WaitFor(" x = "));
   calc.Type("\x1b[200~1\r2\r");
   // calc16 has seen the pause once it waits with the longer limit, for the
-  // paste's end.
+  // paste's end. Keys of the paste that still come now and then, less
+  // than a second apart, keep it open but do not hide the break key.
   ASSERT_TRUE(calc.WaitPolling(9500));
+  for (const char* more : {"+", "\r", "3"}) {
+    calc.Type(more);
+    // Taken, then half a second of quiet again.
+    ASSERT_TRUE(calc.WaitPolling(500));
+    ASSERT_TRUE(calc.WaitPolling(9500));
+  }
   calc.Type("\x03");
   ASSERT_TRUE(calc.WaitFor("(Inactive "));
   calc.Type("\x04");

@@ -2,6 +2,7 @@
 // selection, zoom, and what a screen reader learns; offscreen.
 #include <QAccessible>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QScrollBar>
 
 #include <random>
@@ -63,6 +64,53 @@ class CopyPasteTest : public QObject {
     QCOMPARE(code, 0);
     const std::vector<std::string> expected = LastRows(calc16_test::ReferenceDialogue(lines).transcript);
     for (int row = 0; row < Screen::kRows; ++row) QCOMPARE(Row(*console.screen(), row), expected[static_cast<std::size_t>(row)]);
+  }
+
+  // The paste queue holds 1 MiB: a paste of exactly that runs through, one
+  // character more is refused whole, and so is a paste that would take
+  // what still waits past it.
+  void paste_of_a_mebibyte_runs_through_and_more_is_refused() {
+    constexpr int kMebibyte = 1 << 20;
+    QString cycles;
+    for (int i = 0; i < kMebibyte / 6 - 1; ++i) cycles += QStringLiteral("1\n2\n+\n");
+    const QString mebibyte = cycles + QStringLiteral("00007\n008\n");  // 6 and 10 characters
+    QCOMPARE(mebibyte.size(), kMebibyte);
+    WindowConsole console(ThrowEnd);
+    const auto paste = [&](const QString& text) {
+      QApplication::clipboard()->setText(text);
+      QTest::keyClick(View(console), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+    };
+    const auto last_rows = [&] {
+      const Screen& screen = *console.screen();
+      const int row = screen.row();
+      if (row < 2) return std::vector<std::string>{};
+      return std::vector<std::string>{Row(screen, row - 2), Row(screen, row - 1), Row(screen, row)};
+    };
+    QElapsedTimer took;
+    bool one_more_taken = true;
+    bool still_running = false;
+    const int code = RunProgram(console, Steps({
+        [&] { return console.window() != nullptr; },
+        [&] {
+          paste(mebibyte + "1");
+          one_more_taken = Row(*console.screen(), 0) != " x =";
+          took.start();
+          paste(mebibyte);
+          paste(QStringLiteral("+\n0\n0\nS\n"));  // behind a full queue: refused
+          return true;
+        },
+        [&] {
+          still_running = !console.window()->windowTitle().startsWith("(Inactive ");
+          return !still_running || last_rows() == std::vector<std::string>{" x = 00007", " y = 008", " Operation:"};
+        },
+        [&] {
+          qInfo("a paste of 1 MiB ran through in %.1f s", static_cast<double>(took.elapsed()) / 1000);
+          return console.window()->close(), true;
+        },
+    }));
+    QVERIFY2(!one_more_taken, "a paste one character past 1 MiB was taken");
+    QVERIFY2(still_running, "a paste behind a full queue was taken");
+    QCOMPARE(code, 255);
   }
 
   void paste_keys_and_menu_data() {
