@@ -26,6 +26,7 @@ function(calc16_web_page target site screen_memory)
     -sMODULARIZE=1 -sEXPORT_NAME=createCalc16  # one instance a run: "Run again" makes another
     -sEXIT_RUNTIME=1     # the exit code reaches the page
     -sALLOW_MEMORY_GROWTH=1  # a paste takes up to 1 MiB, twice while it is added to what waits
+    -sSINGLE_FILE=1      # the module inside calc16.js: the page runs opened from the file system too
     -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0 -sINITIAL_MEMORY=2MB -sTOTAL_STACK=256KB)
   foreach(file web/index.html web/calc16.css web/console.js share/calc16.svg)
     get_filename_component(name ${file} NAME)

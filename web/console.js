@@ -1,7 +1,8 @@
 // The page's side of calc16's web console: the console frame with its
-// 80 x 25 grid of text, the keyboard, pastes, the Close button, the error
-// box, and the status line with the exit code. The program (calc16.js and
-// calc16.wasm) asks for events and shows its screen through Module.calc16.
+// 80 x 25 grid of text, the keyboard and text input, pastes, the Close
+// button, the error box, the lines told to screen readers, and the status
+// line with the exit code. The program (calc16.js, the WebAssembly module
+// inside it) asks for events and shows its screen through Module.calc16.
 'use strict';
 
 const Calc16Page = (() => {
@@ -10,6 +11,7 @@ const Calc16Page = (() => {
   const EVENT = { none: 0, key: 1, paste: 2, close: 3 };
   const KEY = { breakKey: 3, backspace: 8, enter: 13, escape: 27 };
   const ROWS = 25;
+  const LOG_LINES = 20;  // the lines kept in the screen readers' log
 
   const $ = (id) => document.getElementById(id);
 
@@ -23,6 +25,7 @@ const Calc16Page = (() => {
     let ended = false;
     let boxOpen = false;
     let audio = null;
+    let report = null;  // the error box's text, once it has shown
 
     function push(type, value = 0, text = '') {
       if (ended) return;
@@ -41,7 +44,7 @@ const Calc16Page = (() => {
     const browserTurn = () => new Promise((resolve) => { turns.push(resolve); channel.port2.postMessage(0); });
 
     const api = {
-      programUrl: () => new URL('calc16.wasm', document.baseURI).href,
+      programUrl: () => new URL('calc16.js', document.baseURI).href,
       nextEvent() {
         if (head === queue.length) {
           queue.length = 0;
@@ -74,7 +77,9 @@ const Calc16Page = (() => {
         }
         await new Promise((resolve) => { wake = resolve; });
       },
-      showScreen(text, row, column) {
+      // `completed`: how many rows above the cursor's were ended since the
+      // last call, the lines a screen reader is told.
+      showScreen(text, row, column, completed) {
         if (page.frame.hidden) {
           // The window comes with the first drain that shows characters.
           page.frame.hidden = false;
@@ -88,6 +93,7 @@ const Calc16Page = (() => {
             rows[i] = lines[i];
           }
         }
+        for (let i = Math.max(0, row - completed); i < row; ++i) tell(lines[i]);
         page.caret.style.left = `calc(0.25rem + ${column}ch)`;
         page.caret.style.top = `calc(0.25rem + ${(row + 1) * 1.25}em - 2px)`;
         if (page.keyAt !== null) {
@@ -116,6 +122,7 @@ const Calc16Page = (() => {
         } catch (e) { /* no sound to be had */ }
       },
       showErrorBox(text) {
+        report = text;
         return new Promise((resolve) => {
           page.errorText.textContent = text;
           boxOpen = true;
@@ -126,8 +133,62 @@ const Calc16Page = (() => {
       },
     };
 
+    // A line for the screen readers' log, once; blank lines say nothing.
+    function tell(line) {
+      const text = line.replace(/ +$/, '');
+      if (text === '') return;
+      const entry = document.createElement('p');
+      entry.textContent = text;
+      page.log.appendChild(entry);
+      while (page.log.childElementCount > LOG_LINES) page.log.firstElementChild.remove();
+    }
+
+    // Characters that came as text (on-screen keyboards, dictation, input
+    // methods) are typed as their keys.
+    function typeText(text) {
+      for (const character of text) {
+        push(EVENT.key, character === '\n' || character === '\r' ? KEY.enter : character.codePointAt(0));
+      }
+    }
+
+    // Puts the grid back as the program drew it, after the browser itself
+    // changed it (an input method's text, which cannot be refused).
+    function redraw() {
+      for (const node of [...page.screen.childNodes]) {
+        if (node !== page.rows && node !== page.caret) node.remove();
+      }
+      page.rows.replaceChildren(...rows.map((line) => {
+        const div = document.createElement('div');
+        div.textContent = line;
+        return div;
+      }));
+      while (page.rows.childElementCount < ROWS) page.rows.appendChild(document.createElement('div'));
+    }
+
+    function beforeInput(event) {
+      if (event.inputType === 'insertCompositionText') return;  // taken whole at its end
+      event.preventDefault();
+      if (ended || boxOpen) return;
+      if (event.inputType === 'insertText' || event.inputType === 'insertReplacementText') {
+        typeText(event.data ?? event.dataTransfer?.getData('text/plain') ?? '');
+      } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+        push(EVENT.key, KEY.enter);
+      } else if (event.inputType === 'deleteContentBackward') {
+        push(EVENT.key, KEY.backspace);
+      }
+    }
+
+    function compositionEnd(event) {
+      if (!ended && !boxOpen) typeText(event.data || '');
+      redraw();
+    }
+
     function key(event) {
       if (ended || boxOpen) return;
+      // Tab moves the focus, as on any page; the console ignores it. A key
+      // an input method or an on-screen keyboard handles comes as text.
+      if (event.key === 'Tab' || event.isComposing || event.keyCode === 229 || event.key === 'Unidentified' ||
+          event.key === 'Process') return;
       const ctrl = event.ctrlKey && !event.altKey && !event.metaKey;
       let value = null;
       if ((ctrl && !event.shiftKey && event.key.toLowerCase() === 'c') || event.key === 'Cancel' ||
@@ -146,7 +207,7 @@ const Calc16Page = (() => {
       } else if ([...event.key].length === 1) {
         value = event.key.codePointAt(0);
       } else {
-        // Tab, arrows, function keys: nothing, and the focus stays.
+        // Arrows, function keys: nothing, and the focus stays.
         event.preventDefault();
         return;
       }
@@ -165,6 +226,10 @@ const Calc16Page = (() => {
       api,
       key,
       paste,
+      beforeInput,
+      compositionEnd,
+      redraw,
+      report: () => report,
       close: () => push(EVENT.close),
       end: () => { ended = true; if (wake) { const resume = wake; wake = null; resume(); } },
     };
@@ -174,7 +239,7 @@ const Calc16Page = (() => {
     const page = {
       frame: $('console'), screen: $('screen'), rows: $('rows'), caret: $('caret'), title: $('title'),
       hint: $('hint'), box: $('error-box'), boxOk: $('error-ok'), errorText: $('error-text'),
-      status: $('status-text'), again: $('again'), close: $('close'),
+      status: $('status-text'), again: $('again'), close: $('close'), log: $('log'), report: $('report'),
       keyAt: null, echoTimes: [], firstPromptAt: null, exitCode: null,
     };
     window.calc16Page = page;  // for the page's own tests
@@ -185,7 +250,6 @@ const Calc16Page = (() => {
     }
     for (let i = 0; i < ROWS; ++i) page.rows.appendChild(document.createElement('div'));
     // Nothing typed edits the grid's text; the console alone writes it.
-    page.screen.addEventListener('beforeinput', (event) => event.preventDefault());
     page.screen.addEventListener('drop', (event) => event.preventDefault());
     page.box.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' || event.key === ' ') { event.preventDefault(); page.box.close(); }
@@ -198,6 +262,9 @@ const Calc16Page = (() => {
     let current = null;
     page.screen.addEventListener('keydown', (event) => current && current.key(event));
     page.screen.addEventListener('paste', (event) => current && current.paste(event));
+    page.screen.addEventListener('beforeinput', (event) => (current ? current.beforeInput(event) : event.preventDefault()));
+    page.screen.addEventListener('compositionend', (event) => current && current.compositionEnd(event));
+    page.screen.addEventListener('input', () => current && current.redraw());
     page.close.addEventListener('click', () => current && current.close());
 
     function run() {
@@ -205,10 +272,15 @@ const Calc16Page = (() => {
       const thisRun = current;
       page.exitCode = null;
       page.frame.hidden = true;
+      page.frame.classList.remove('ended');
+      page.screen.contentEditable = 'true';
+      page.screen.removeAttribute('aria-readonly');
       page.hint.hidden = true;
+      page.report.hidden = true;
       page.close.disabled = false;
       page.again.hidden = true;
       page.status.textContent = 'calc16 is running.';
+      page.log.replaceChildren();
       for (const row of page.rows.children) row.textContent = '';
       createModule({
         calc16: thisRun.api,
@@ -216,7 +288,18 @@ const Calc16Page = (() => {
         onExit(code) {
           thisRun.end();
           page.exitCode = code;
-          page.frame.hidden = true;
+          // After an error the session that led to it stays, read-only,
+          // with its report; a closed console goes.
+          const report = thisRun.report();
+          if (report === null) {
+            page.frame.hidden = true;
+          } else {
+            page.frame.classList.add('ended');
+            page.screen.contentEditable = 'false';
+            page.screen.setAttribute('aria-readonly', 'true');
+            page.report.textContent = report;
+            page.report.hidden = false;
+          }
           page.close.disabled = true;
           page.status.textContent = `calc16 ended with exit code ${code}.`;
           page.again.hidden = false;

@@ -1,5 +1,5 @@
-// In a web page the program file is the WebAssembly module the page loaded:
-// its full URL is the title.
+// In a web page the program file is the script the page loaded, with the
+// WebAssembly module inside it: its full URL is the title.
 #include <emscripten.h>
 
 #include "console/program_path.h"

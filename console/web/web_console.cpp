@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iterator>
 
@@ -31,8 +32,8 @@ EM_JS(int, TakePasted, (int* characters, int room), {
   return Module.calc16.takePasted(HEAP32.subarray(characters >> 2, (characters >> 2) + room));
 });
 EM_ASYNC_JS(void, WaitForEvent, (int timeout_ms), { await Module.calc16.waitForEvent(timeout_ms); });
-EM_JS(void, ShowScreen, (const char* rows, int row, int column), {
-  Module.calc16.showScreen(UTF8ToString(rows), row, column);
+EM_JS(void, ShowScreen, (const char* rows, int row, int column, int completed), {
+  Module.calc16.showScreen(UTF8ToString(rows), row, column, completed);
 });
 EM_JS(void, ShowTitle, (const char* title, int inactive), {
   Module.calc16.showTitle(UTF8ToString(title), inactive !== 0);
@@ -144,7 +145,13 @@ void WebConsole::ShowChanges() {
     rows[size++] = '\n';
   }
   rows[size] = '\0';
-  ShowScreen(rows, screen.row(), screen.column());
+  // The rows from the one the cursor was on to the one above it now were
+  // ended since; those that moved up off the screen are not told.
+  const long moved_up = static_cast<long>(screen.scrolls() - shown_scrolls_);
+  const long completed = std::clamp<long>(screen.row() - (shown_row_ - moved_up), 0, screen.row());
+  shown_row_ = screen.row();
+  shown_scrolls_ = screen.scrolls();
+  ShowScreen(rows, screen.row(), screen.column(), static_cast<int>(completed));
 }
 
 void WebConsole::Typed(Screen& screen, Char code) {

@@ -37,6 +37,8 @@ class WebConsole final : public Console, private LineEcho {
 
   KeyboardLine line_{*this};
   bool changed_ = true;  // the screen differs from what the page shows
+  int shown_row_ = 0;    // the cursor's row and the scroll count then
+  unsigned shown_scrolls_ = 0;
   double last_turn_ms_ = 0;
 };
 

@@ -155,7 +155,19 @@ const ended = (code, what) => waitFor(`window.calc16Page.exitCode === ${code}`, 
 const closeButton = () => evaluate('document.getElementById("close").click()');
 const paste = (text) => evaluate(`(() => { const data = new DataTransfer(); data.setData('text/plain', ${JSON.stringify(text)});
   document.getElementById('screen').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true })); })()`);
-const url = `${origin}calc16.wasm`;
+const url = `${origin}calc16.js`;
+
+// axe-core, run in the page as it stands: the rules' ids with the elements
+// that break them.
+const axeSource = readFileSync(join(fixtures, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
+async function accessible(state) {
+  const violations = await evaluate(`(async () => { if (!window.axe) { ${axeSource}\n }
+    const result = await axe.run(document, { resultTypes: ['violations'] });
+    return result.violations.map((v) => v.id + ' at ' + v.nodes.map((n) => n.target.join(' ')).join(', ')); })()`);
+  check(violations.length === 0, `axe-core, ${state}: ${violations.join('; ')}`);
+}
+const focused = () => evaluate('document.activeElement && document.activeElement.id');
+const tab = (shift = false) => press('Tab', 'Tab', 9, shift ? 8 : 0);
 
 let firstPrompt = NaN;
 let echoTimes = [];
@@ -170,13 +182,22 @@ try {
   await open();
   check(await title() === url, `title ${await title()}, not ${url}`);
   firstPrompt = await evaluate('window.calc16Page.firstPromptAt');
-  await type('3\r4\r+\r');
+  await accessible('at the first prompt');
+  // Text that comes as text (an on-screen keyboard, dictation) is typed.
+  await page('Input.insertText', { text: '3' });
+  await type('\r4\r+\r');
   await waitFor('document.querySelectorAll("#rows div")[4].textContent.includes("x =")', 'the result and the next prompt');
   check(JSON.stringify((await rows()).slice(0, 5)) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7', ' x =']),
         `cycle rows ${JSON.stringify((await rows()).slice(0, 5))}`);
+  // Each completed line is told once to screen readers, the result too.
+  const told = await evaluate('[...document.querySelectorAll("#log p")].map((p) => p.textContent)');
+  check(JSON.stringify(told) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7']),
+        `told to screen readers: ${JSON.stringify(told)}`);
+  check(await evaluate('document.getElementById("log").getAttribute("aria-live")') === 'polite', 'the log is no polite live region');
+  await accessible('after a cycle');
 
-  // Backspace at the prompt, Tab and an arrow do nothing; Backspace takes one back.
-  await type('\b4\t5←\b6\r');
+  // Backspace at the prompt and an arrow do nothing; Backspace takes one back.
+  await type('\b45←\b6\r');
   await waitFor('document.querySelector("#rows").textContent.includes(" x = 46")', 'the edited line');
 
   // The 80th column ends its row; past the 25th row the text moves up.
@@ -190,13 +211,21 @@ try {
   // The session's key-to-echo times so far.
   echoTimes = (await evaluate('window.calc16Page.echoTimes')).sort((a, b) => a - b);
 
-  // Ctrl+C, the inactive title and the hint; Close ends with 255.
+  // Ctrl+C, the inactive title and the hint; Close, reached and pressed
+  // from the keyboard, ends with 255. Tab leaves the screen as on any page.
   await open();
   await ctrlC();
   await waitFor(`document.title === "(Inactive ${url})"`, 'the inactive title after a break');
   check(!(await evaluate('document.getElementById("hint").hidden')), 'the inactive hint is hidden');
-  await closeButton();
-  await ended(255, 'break, then close');
+  await accessible('inactive');
+  await tab();
+  check(await focused() !== 'screen', 'Tab kept the focus on the screen');
+  await evaluate('document.getElementById("screen").focus()');
+  await tab(true);
+  check(await focused() === 'close', `Shift+Tab from the screen went to ${await focused()}, not Close`);
+  await press('Enter', 'Enter', 13, 0, '\r');
+  await ended(255, 'break, then Close from the keyboard');
+  await accessible('ended');
 
   // "S": inactive, Ctrl+C does nothing now; Close ends with 0.
   await open();
@@ -217,6 +246,7 @@ try {
   await open();
   await type('abc\r');
   await waitFor('document.getElementById("error-box").open', 'the error box for 106');
+  await accessible('the error box');
   check(await evaluate('document.getElementById("error-text").textContent') === 'Runtime error 106 at 0001:003D.', 'the 106 report');
   check(await evaluate('document.getElementById("error-caption").textContent') === 'Error', 'the box caption');
   await type('x');  // no other key reaches the program or dismisses the box
@@ -228,6 +258,12 @@ try {
   await waitFor('document.getElementById("error-box").open', 'the error box for 200');
   await evaluate('document.getElementById("error-ok").click()');
   await ended(200, 'the box for 200');
+  // The session that led to the error stays, with its report.
+  check(!(await evaluate('document.getElementById("console").hidden')), 'the session went with the error');
+  check((await rows())[2] === ' Operation: /', `after the error: ${JSON.stringify((await rows()).slice(0, 3))}`);
+  check(await evaluate('document.getElementById("report").textContent') === 'Runtime error 200 at 0001:00B4.',
+        'the report went with the box');
+  await accessible('ended by an error');
 
   // 201 dismissed with Escape.
   await open();
@@ -302,6 +338,22 @@ try {
   writeFileSync(join(site, '..', 'web-session.png'), Buffer.from(screenshot.data, 'base64'));
   await closeButton();
   await ended(0, 'the session');
+
+  // A phone's width, and 200 % zoom of the test's window: the page needs no
+  // more than the width there is, and Close stays on the screen.
+  for (const width of [360, 450]) {
+    await page('Emulation.setDeviceMetricsOverride', { width, height: 640, deviceScaleFactor: 2, mobile: true });
+    await open();
+    const needed = await evaluate('document.documentElement.scrollWidth');
+    const closeRight = await evaluate('document.getElementById("close").getBoundingClientRect().right');
+    check(needed <= width && closeRight <= width, `at ${width} px the page needs ${needed} px, Close ends at ${closeRight}`);
+  }
+  await page('Emulation.clearDeviceMetricsOverride');
+
+  // Opened from the file system.
+  await page('Page.navigate', { url: `file://${site}/index.html` });
+  await waitFor('document.getElementById("console") && !document.getElementById("console").hidden',
+                'the first prompt of the page opened as a file');
 
   // A browser without WebAssembly: one line instead of the grid, and 255.
   await page('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
