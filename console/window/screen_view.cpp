@@ -17,6 +17,7 @@
 
 #include "console/cp1252.h"
 #include "console/keys.h"
+#include "console/window/grid_font.h"
 #include "console/window/key_mapping.h"
 #include "console/window/screen_accessible.h"
 
@@ -31,8 +32,8 @@ constexpr double kLargestPointSize = 72;
 }  // namespace
 
 ScreenView::ScreenView(const Screen& screen, WindowEvents& events)
-    : screen_(screen), events_(events), font_(QFontDatabase::systemFont(QFontDatabase::FixedFont)),
-      system_point_size_(font_.pointSizeF()) {
+    : screen_(screen), events_(events), font_(GridFont(QFontDatabase::systemFont(QFontDatabase::FixedFont))),
+      system_point_size_(font_.pointSizeF()), told_text_(Text()), told_scrolls_(screen.scrolls()) {
   SetFont(font_);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -72,16 +73,37 @@ void ScreenView::Touch(int first_row, int last_row) {
   caret_row_ = screen_.row();
   caret_column_ = screen_.column();
   update(Cell(caret_row_, caret_column_));
-  if (QAccessible::isActive()) {
-    const QString text = Text();
-    if (text != last_text_) {
-      QAccessibleTextUpdateEvent changed(this, 0, last_text_, text);
-      QAccessible::updateAccessibility(&changed);
-      last_text_ = text;
-    }
-    QAccessibleTextCursorEvent moved(this, CursorOffset());
-    QAccessible::updateAccessibility(&moved);
+  if (QAccessible::isActive()) TellChange();
+}
+
+// Assistive technology hears only what changed since it was last told: rows
+// that moved up off the screen as their removal, then the one span that
+// differs, so that a screen reader speaks the new prompt, echo or result
+// and not the whole screen again.
+void ScreenView::TellChange() {
+  const QString text = Text();
+  QString told = told_text_;
+  const unsigned moved_up = screen_.scrolls() - told_scrolls_;
+  if (moved_up > 0 && moved_up < static_cast<unsigned>(Screen::kRows)) {
+    const qsizetype gone = static_cast<qsizetype>(moved_up) * (Screen::kColumns + 1);
+    QAccessibleTextRemoveEvent removed(this, 0, told.left(gone));
+    QAccessible::updateAccessibility(&removed);
+    told.remove(0, gone);
   }
+  qsizetype start = 0;
+  const qsizetype shorter = std::min(told.size(), text.size());
+  while (start < shorter && told[start] == text[start]) ++start;
+  qsizetype end = 0;  // the length of the common end
+  while (end < shorter - start && told[told.size() - 1 - end] == text[text.size() - 1 - end]) ++end;
+  if (start < text.size() || start < told.size()) {
+    QAccessibleTextUpdateEvent changed(this, static_cast<int>(start), told.mid(start, told.size() - start - end),
+                                       text.mid(start, text.size() - start - end));
+    QAccessible::updateAccessibility(&changed);
+  }
+  told_text_ = text;
+  told_scrolls_ = screen_.scrolls();
+  QAccessibleTextCursorEvent moved(this, CursorOffset());
+  QAccessible::updateAccessibility(&moved);
 }
 
 QRect ScreenView::CaretCell() const { return Cell(screen_.row(), screen_.column()); }

@@ -72,6 +72,7 @@ class ScreenView final : public QWidget {
   bool Shortcut(const QKeyEvent& event);
   void SetFont(const QFont& font);
   void OfferSelection();
+  void TellChange();
 
   const Screen& screen_;
   WindowEvents& events_;
@@ -86,7 +87,8 @@ class ScreenView final : public QWidget {
   Selection selection_;
   QElapsedTimer since_double_click_;  // a click soon after one is a triple-click
   QPoint double_click_at_;
-  QString last_text_;  // what assistive technology was last told
+  QString told_text_;  // what assistive technology was last told
+  unsigned told_scrolls_;
 };
 
 }  // namespace console

@@ -1,5 +1,6 @@
 #include "console/window/window_console.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QMessageBox>
 #include <QSocketNotifier>
@@ -65,6 +66,11 @@ void WindowConsole::RunInactive() {
   if (window_ == nullptr) return;
   line_.MakeInactive();
   window_->setWindowTitle(QStringLiteral("(Inactive %1)").arg(QString::fromLocal8Bit(line_.title())));
+  // The title is the window's name: a screen reader hears the change, and
+  // the description says what is left to do.
+  window_->setAccessibleDescription(QApplication::translate("WindowConsole", "calc16 ended: close the window to end"));
+  QAccessibleEvent renamed(window_, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&renamed);
   while (!close_requested_) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   window_->hide();
 }

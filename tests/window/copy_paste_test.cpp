@@ -2,12 +2,15 @@
 // selection, zoom, and what a screen reader learns; offscreen.
 #include <QAccessible>
 #include <QClipboard>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QElapsedTimer>
 #include <QScrollBar>
 
 #include <random>
 #include <sstream>
 
+#include "console/window/grid_font.h"
 #include "tests/reference/reference_dialogue.h"
 #include "tests/window/window_harness.h"
 
@@ -225,6 +228,23 @@ class CopyPasteTest : public QObject {
     Write(console, "\r\n y = ");
     QCOMPARE(text->cursorPosition(), Screen::kColumns + 1 + 5);
     QCOMPARE(text->text(Screen::kColumns + 1, Screen::kColumns + 6), QString(" y = "));
+  }
+
+  // A theme may name a proportional font as the system's fixed font: the
+  // grid then takes a monospace font of the same size, and the view's
+  // cells stay of one width.
+  void proportional_fixed_font_still_gives_cells_of_one_width() {
+    const QFont proportional(QStringLiteral("DejaVu Sans"), 13);
+    QVERIFY(!QFontInfo(proportional).fixedPitch());  // else the case is not made
+    const QFont grid = console::GridFont(proportional);
+    QVERIFY(QFontInfo(grid).fixedPitch());
+    QCOMPARE(grid.pointSizeF(), proportional.pointSizeF());
+    const QFontMetrics metrics(grid);
+    QCOMPARE(metrics.horizontalAdvance(QLatin1Char('i')), metrics.horizontalAdvance(QLatin1Char('M')));
+    WindowConsole console(ThrowEnd);
+    Write(console, " x = ");
+    const QFontMetrics view(console.window()->view().screen_font());
+    QCOMPARE(view.horizontalAdvance(QLatin1Char('i')), console.window()->view().Cell(0, 0).width());
   }
 
   void window_has_the_project_icon() {
