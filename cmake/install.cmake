@@ -60,6 +60,9 @@ in decimal or in hexadecimal with a dollar sign. It runs at a terminal or
 from a script, and reports a bad entry with a numbered run-time error.")
 set(CPACK_DEBIAN_CALC16-WINDOW_PACKAGE_NAME calc16-window)
 set(CPACK_DEBIAN_CALC16-WINDOW_PACKAGE_DEPENDS "calc16 (= ${PROJECT_VERSION})")
+# Qt's own Wayland plugin: without it a Wayland desktop runs the window
+# through XWayland.
+set(CPACK_DEBIAN_CALC16-WINDOW_PACKAGE_RECOMMENDS "qt6-wayland")
 set(CPACK_DEBIAN_CALC16-WINDOW_DESCRIPTION "whole-number calculator in 16-bit arithmetic, desktop window
 calc16-window is the calc16 calculator in a console window of its own: an
 80 by 25 character screen with its own break keys, an inactive state after
