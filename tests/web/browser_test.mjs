@@ -346,7 +346,13 @@ try {
     await open();
     const needed = await evaluate('document.documentElement.scrollWidth');
     const closeRight = await evaluate('document.getElementById("close").getBoundingClientRect().right');
-    check(needed <= width && closeRight <= width, `at ${width} px the page needs ${needed} px, Close ends at ${closeRight}`);
+    const screenRight = await evaluate('document.getElementById("screen").getBoundingClientRect().right');
+    check(needed <= width && closeRight <= width && screenRight <= width,
+          `at ${width} px the page needs ${needed} px, Close ends at ${closeRight}, the grid at ${screenRight}`);
+    await closeButton();
+    await ended(255, `Close at ${width} px`);
+    const againRight = await evaluate('document.getElementById("again").getBoundingClientRect().right');
+    check(againRight > 0 && againRight <= width, `at ${width} px Run again ends at ${againRight}`);
   }
   await page('Emulation.clearDeviceMetricsOverride');
 
