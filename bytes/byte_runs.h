@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/control_codes.h"
+#include "console/text/control_codes.h"
 
 // The word and byte tricks of the core and the consoles alike: a run of
 // characters looked at a word at a time, short copies as a few moves, two

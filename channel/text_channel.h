@@ -6,7 +6,7 @@
 
 #include "bytes/byte_runs.h"
 #include "console/console.h"
-#include "console/control_codes.h"
+#include "console/text/control_codes.h"
 
 namespace channel {
 

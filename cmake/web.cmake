@@ -4,11 +4,11 @@
 set(CALC16_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the static web page is written")
 
 add_library(calc16_web_console STATIC
-  console/cp1252.cpp
-  console/keyboard_line.cpp
-  console/line_editor.cpp
-  console/paste_buffer.cpp
-  console/screen.cpp
+  console/text/cp1252.cpp
+  console/screen/keyboard_line.cpp
+  console/text/line_editor.cpp
+  console/screen/paste_buffer.cpp
+  console/screen/screen.cpp
   console/web/program_url.cpp
   console/web/start_web_task.cpp
   console/web/web_console.cpp
@@ -35,7 +35,7 @@ function(calc16_web_page target site screen_memory)
   endforeach()
 endfunction()
 
-calc16_web_page(calc16-web "${CALC16_WEB_SITE}" console/screen_memory.cpp)
+calc16_web_page(calc16-web "${CALC16_WEB_SITE}" console/screen/screen_memory.cpp)
 
 include(CTest)
 if(BUILD_TESTING)

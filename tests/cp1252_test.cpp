@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "console/cp1252.h"
+#include "console/text/cp1252.h"
 #include "console/terminal/title_text.h"
 
 namespace calc16_test {

@@ -4,8 +4,8 @@
 #include <cstddef>
 #include <string>
 
-#include "console/keyboard_line.h"
-#include "console/keys.h"
+#include "console/screen/keyboard_line.h"
+#include "console/screen/keys.h"
 
 namespace calc16_test {
 namespace {

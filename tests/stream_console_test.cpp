@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "console/control_codes.h"
+#include "console/text/control_codes.h"
 #include "console/stream/stream_console.h"
 
 namespace calc16_test {

@@ -12,11 +12,11 @@
 #include <unistd.h>
 
 #include "bytes/byte_runs.h"
-#include "console/control_codes.h"
-#include "console/line_editor.h"
-#include "console/signal_watch.h"
-#include "console/terminal_glyph.h"
-#include "console/write_all.h"
+#include "console/text/control_codes.h"
+#include "console/text/line_editor.h"
+#include "console/system/signal_watch.h"
+#include "console/text/terminal_glyph.h"
+#include "console/system/write_all.h"
 #include "runtime/stop_program.h"
 
 namespace console {

@@ -2,7 +2,7 @@
 
 #include "bytes/byte_runs.h"
 #include "console/console.h"
-#include "console/standard_files.h"
+#include "console/system/standard_files.h"
 
 namespace console {
 

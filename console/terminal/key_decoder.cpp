@@ -1,6 +1,6 @@
 #include "console/terminal/key_decoder.h"
 
-#include "console/cp1252.h"
+#include "console/text/cp1252.h"
 
 namespace console {
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/keys.h"
+#include "console/screen/keys.h"
 
 namespace console {
 

@@ -7,12 +7,12 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/keys.h"
-#include "console/signal_watch.h"
+#include "console/screen/keys.h"
+#include "console/system/signal_watch.h"
 #include "console/terminal/error_box.h"
 #include "console/terminal/title_text.h"
-#include "console/terminal_glyph.h"
-#include "console/write_all.h"
+#include "console/text/terminal_glyph.h"
+#include "console/system/write_all.h"
 #include "runtime/stop_program.h"
 
 namespace console {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/keyboard_line.h"
+#include "console/screen/keyboard_line.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_guard.h"

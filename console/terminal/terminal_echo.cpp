@@ -1,6 +1,6 @@
 #include "console/terminal/terminal_echo.h"
 
-#include "console/control_codes.h"
+#include "console/text/control_codes.h"
 
 namespace console {
 

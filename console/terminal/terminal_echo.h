@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/keyboard_line.h"
+#include "console/screen/keyboard_line.h"
 #include "console/terminal/terminal_output.h"
 
 namespace console {

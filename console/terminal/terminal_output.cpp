@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/terminal_glyph.h"
+#include "console/text/terminal_glyph.h"
 
 namespace console {
 

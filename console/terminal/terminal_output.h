@@ -1,7 +1,7 @@
 #pragma once
 
 #include "console/console.h"
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 namespace console {
 

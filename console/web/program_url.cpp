@@ -2,7 +2,7 @@
 // WebAssembly module inside it: its full URL is the title.
 #include <emscripten.h>
 
-#include "console/program_path.h"
+#include "console/system/program_path.h"
 
 namespace console {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "console/cp1252.h"
-#include "console/event_turns.h"
-#include "console/keys.h"
+#include "console/text/cp1252.h"
+#include "console/screen/event_turns.h"
+#include "console/screen/keys.h"
 
 namespace console {
 

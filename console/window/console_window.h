@@ -2,7 +2,7 @@
 
 #include <QScrollArea>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 #include "console/window/destroy_watch.h"
 #include "console/window/screen_view.h"
 

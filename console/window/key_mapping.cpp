@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "console/cp1252.h"
-#include "console/keys.h"
+#include "console/text/cp1252.h"
+#include "console/screen/keys.h"
 
 namespace console {
 

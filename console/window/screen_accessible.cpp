@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 #include "console/window/screen_view.h"
 
 namespace console {

@@ -15,8 +15,8 @@
 
 #include <algorithm>
 
-#include "console/cp1252.h"
-#include "console/keys.h"
+#include "console/text/cp1252.h"
+#include "console/screen/keys.h"
 #include "console/window/grid_font.h"
 #include "console/window/key_mapping.h"
 #include "console/window/screen_accessible.h"

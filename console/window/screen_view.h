@@ -6,7 +6,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 #include "console/window/selection.h"
 
 namespace console {

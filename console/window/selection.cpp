@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/cp1252.h"
+#include "console/text/cp1252.h"
 
 namespace console {
 

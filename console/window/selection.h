@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 namespace console {
 

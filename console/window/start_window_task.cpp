@@ -6,9 +6,9 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "console/signal_watch.h"
-#include "console/standard_files.h"
-#include "console/start_task.h"
+#include "console/system/signal_watch.h"
+#include "console/system/standard_files.h"
+#include "console/system/start_task.h"
 #include "console/window/window_console.h"
 
 namespace console {

@@ -3,8 +3,8 @@
 #include <QElapsedTimer>
 
 #include "console/console.h"
-#include "console/keyboard_line.h"
-#include "console/screen.h"
+#include "console/screen/keyboard_line.h"
+#include "console/screen/screen.h"
 #include "console/window/screen_view.h"
 
 class QMessageBox;

@@ -1,5 +1,5 @@
 // A screen allocation that always fails, for the test build of calc16.
-#include "console/screen_memory.h"
+#include "console/screen/screen_memory.h"
 
 namespace console {
 

@@ -5,8 +5,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "console/keyboard_line.h"
-#include "console/screen.h"
+#include "console/screen/keyboard_line.h"
+#include "console/screen/screen.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_output.h"

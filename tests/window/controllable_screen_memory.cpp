@@ -1,10 +1,10 @@
 // A screen allocation the window tests can make fail.
-#include "console/screen_memory.h"
+#include "console/screen/screen_memory.h"
 #include "tests/window/controllable_screen_memory.h"
 
 #include <cstdlib>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 namespace calc16_test {
 bool screen_memory_fails = false;

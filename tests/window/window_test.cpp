@@ -22,7 +22,7 @@
 #include "calculator/program.h"
 #include "channel/text_channel.h"
 #include "console/window/console_window.h"
-#include "console/signal_watch.h"
+#include "console/system/signal_watch.h"
 #include "console/window/window_console.h"
 #include "runtime/stop_program.h"
 #include "tests/window/controllable_screen_memory.h"

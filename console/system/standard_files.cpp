@@ -1,4 +1,4 @@
-#include "console/standard_files.h"
+#include "console/system/standard_files.h"
 
 #include <cerrno>
 #include <fcntl.h>

@@ -1,9 +1,9 @@
-#include "console/start_task.h"
+#include "console/system/start_task.h"
 
 #include <cstdlib>
 #include <unistd.h>
 
-#include "console/standard_files.h"
+#include "console/system/standard_files.h"
 #include "console/stream/stream_console.h"
 #include "console/terminal/terminal_console.h"
 

@@ -1,9 +1,9 @@
-#include "console/write_all.h"
+#include "console/system/write_all.h"
 
 #include <cerrno>
 #include <unistd.h>
 
-#include "console/signal_watch.h"
+#include "console/system/signal_watch.h"
 
 namespace console {
 

@@ -1,10 +1,10 @@
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 #include <algorithm>
 #include <cstring>
 #include <iterator>
 
-#include "console/control_codes.h"
+#include "console/text/control_codes.h"
 
 namespace console {
 

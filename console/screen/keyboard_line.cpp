@@ -1,10 +1,10 @@
-#include "console/keyboard_line.h"
+#include "console/screen/keyboard_line.h"
 
 #include <cstdlib>
 #include <new>
 
-#include "console/keys.h"
-#include "console/screen_memory.h"
+#include "console/screen/keys.h"
+#include "console/screen/screen_memory.h"
 #include "runtime/stop_program.h"
 
 namespace console {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/control_codes.h"
+#include "console/text/control_codes.h"
 
 namespace console {
 

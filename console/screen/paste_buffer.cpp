@@ -1,4 +1,4 @@
-#include "console/paste_buffer.h"
+#include "console/screen/paste_buffer.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,10 +1,10 @@
-#include "console/terminal_glyph.h"
+#include "console/text/terminal_glyph.h"
 
 #include <clocale>
 #include <cstring>
 #include <langinfo.h>
 
-#include "console/cp1252.h"
+#include "console/text/cp1252.h"
 
 namespace console {
 

@@ -1,6 +1,6 @@
-#include "console/line_editor.h"
+#include "console/text/line_editor.h"
 
-#include "console/control_codes.h"
+#include "console/text/control_codes.h"
 
 namespace console {
 

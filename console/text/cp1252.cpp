@@ -1,4 +1,4 @@
-#include "console/cp1252.h"
+#include "console/text/cp1252.h"
 
 namespace console {
 

@@ -1,4 +1,4 @@
-#include "console/signal_watch.h"
+#include "console/system/signal_watch.h"
 
 #include <cerrno>
 #include <csignal>

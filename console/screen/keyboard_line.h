@@ -3,11 +3,11 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "console/line_editor.h"
-#include "console/paste_buffer.h"
-#include "console/program_path.h"
-#include "console/screen.h"
-#include "console/type_ahead.h"
+#include "console/text/line_editor.h"
+#include "console/screen/paste_buffer.h"
+#include "console/system/program_path.h"
+#include "console/screen/screen.h"
+#include "console/screen/type_ahead.h"
 
 namespace console {
 

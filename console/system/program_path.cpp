@@ -1,4 +1,4 @@
-#include "console/program_path.h"
+#include "console/system/program_path.h"
 
 #include <climits>
 #include <cstring>

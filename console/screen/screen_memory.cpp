@@ -1,8 +1,8 @@
-#include "console/screen_memory.h"
+#include "console/screen/screen_memory.h"
 
 #include <cstdlib>
 
-#include "console/screen.h"
+#include "console/screen/screen.h"
 
 namespace console {
 
