@@ -1,19 +1,13 @@
-# calc16 as WebAssembly for a web page: the core, the console pieces the
-# screen consoles share, and the page's console; written out with the
+# calc16 as WebAssembly for a web page: the core, what the screen consoles
+# share, and the page's console; written out with the
 # page's own files as one static folder, CALC16_WEB_SITE.
 set(CALC16_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the static web page is written")
 
 add_library(calc16_web_console STATIC
-  console/text/cp1252.cpp
-  console/screen/keyboard_line.cpp
-  console/text/line_editor.cpp
-  console/screen/paste_buffer.cpp
-  console/screen/screen.cpp
-  console/web/program_url.cpp
   console/web/start_web_task.cpp
   console/web/web_console.cpp
 )
-target_link_libraries(calc16_web_console PUBLIC calc16_core)
+target_link_libraries(calc16_web_console PUBLIC calc16_screen_shared)
 
 # A page in `site`: the program, its screen memory from `screen_memory`,
 # and the page's own files beside it.

@@ -23,10 +23,11 @@ constexpr std::size_t kKiB = 1024;
 
 class KeyboardLineTest : public ::testing::Test {
  protected:
-  void SetUp() override { ASSERT_TRUE(line.CreateScreen()); }
+  void SetUp() override { ASSERT_TRUE(session.CreateScreen()); }
 
   NoEcho echo;
-  KeyboardLine line{echo};
+  console::ScreenSession session;
+  KeyboardLine line{echo, session};
 
   // A paste of `keys`; whether it was taken.
   bool Paste(const std::string& keys) {
@@ -96,7 +97,7 @@ TEST_F(KeyboardLineTest, APasteWaitsBehindWhatIsLeftOfAnEarlierOne) {
 TEST_F(KeyboardLineTest, InactiveAPasteDoesNothing) {
   ASSERT_TRUE(Paste("1\r2\r"));
   EXPECT_EQ("1\r\n", NextLine());
-  line.MakeInactive();
+  session.MakeInactive();
   EXPECT_TRUE(Paste("3\r"));
   // Nor does one broken off before its end count against the next.
   line.BeginPaste();

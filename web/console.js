@@ -101,10 +101,10 @@ const Calc16Page = (() => {
           page.keyAt = null;
         }
       },
+      // The title as the console window shows it, "(Inactive ...)" included.
       showTitle(title, inactive) {
-        const shown = inactive ? `(Inactive ${title})` : title;
-        page.title.textContent = shown;
-        document.title = shown;
+        page.title.textContent = title;
+        document.title = title;
         page.hint.hidden = !inactive;
         if (inactive) page.status.textContent = 'The dialogue has ended: Close the console to end calc16.';
       },

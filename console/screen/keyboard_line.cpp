@@ -1,35 +1,8 @@
 #include "console/screen/keyboard_line.h"
 
-#include <cstdlib>
-#include <new>
-
 #include "console/screen/keys.h"
-#include "console/screen/screen_memory.h"
-#include "runtime/stop_program.h"
 
 namespace console {
-
-namespace {
-
-// The console's own place for its failures.
-constexpr runtime::Place kScreenAllocation{runtime::kConsoleSegment, 0x0012};
-
-}  // namespace
-
-bool KeyboardLine::CreateScreen() {
-  if (screen_ != nullptr) return false;
-  void* const memory = ScreenMemory();
-  if (memory == nullptr) runtime::StopProgram(runtime::kNoScreenMemory, kScreenAllocation);
-  screen_ = new (memory) Screen;
-  return true;
-}
-
-void KeyboardLine::DestroyScreen() noexcept {
-  if (screen_ == nullptr) return;
-  screen_->~Screen();
-  std::free(screen_);
-  screen_ = nullptr;
-}
 
 void KeyboardLine::BeginLine(Char* buffer, int size) {
   line_ = LineEditor(buffer, size - 2);
@@ -45,7 +18,10 @@ int KeyboardLine::FinishLine() {
 }
 
 KeyboardLine::Action KeyboardLine::Key(int key) {
-  if (!check_break_) return Action::kNone;  // inactive: typed keys have no visible effect
+  if (session_.inactive()) {  // typed keys have no visible effect
+    DropPaste();
+    return Action::kNone;
+  }
   if (key == kBreakKey) return Action::kBreak;
   if (reading_ && !line_ended_) {
     Edit(key);
@@ -58,12 +34,12 @@ KeyboardLine::Action KeyboardLine::Key(int key) {
 void KeyboardLine::Edit(int key) {
   if (key == kEnterKey) {
     line_ended_ = true;
-    echo_.LineEnded(*screen_);
+    echo_.LineEnded(*session_.screen());
     return;
   }
   switch (line_.Feed(static_cast<Char>(key))) {
-    case LineEditor::Effect::kAppended: echo_.Typed(*screen_, line_.last()); break;
-    case LineEditor::Effect::kErased: echo_.Erased(*screen_); break;
+    case LineEditor::Effect::kAppended: echo_.Typed(*session_.screen(), line_.last()); break;
+    case LineEditor::Effect::kErased: echo_.Erased(*session_.screen()); break;
     case LineEditor::Effect::kNone: break;
   }
 }
@@ -92,7 +68,9 @@ bool KeyboardLine::EndPaste() {
   // Inactive, a paste does nothing; else it waits behind what is left of
   // an earlier one.
   bool taken = true;
-  if (check_break_) {
+  if (session_.inactive()) {
+    DropPaste();
+  } else {
     paste_.DropFront(pasted_);
     pasted_ = 0;
     taken = paste_.Append(arriving_);
@@ -104,23 +82,12 @@ bool KeyboardLine::EndPaste() {
 
 void KeyboardLine::FeedPaste() {
   while (!line_ended_ && pasted_ < paste_.size()) Edit(paste_[pasted_++]);
-  if (pasted_ == paste_.size() && pasted_ != 0) {
-    paste_.Release();
-    pasted_ = 0;
-  }
+  if (pasted_ == paste_.size() && pasted_ != 0) DropPaste();
 }
 
-void KeyboardLine::MakeInactive() {
-  check_break_ = false;
+void KeyboardLine::DropPaste() {
   paste_.Release();
   pasted_ = 0;
-}
-
-void KeyboardLine::Break() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }
-
-void KeyboardLine::Close() {
-  DestroyScreen();
-  Break();
 }
 
 }  // namespace console

@@ -3,11 +3,11 @@
 #include <cstddef>
 
 #include "console/console.h"
-#include "console/text/line_editor.h"
 #include "console/screen/paste_buffer.h"
-#include "console/system/program_path.h"
 #include "console/screen/screen.h"
+#include "console/screen/screen_session.h"
 #include "console/screen/type_ahead.h"
+#include "console/text/line_editor.h"
 
 namespace console {
 
@@ -23,26 +23,14 @@ class LineEcho {
   ~LineEcho() = default;
 };
 
-/// What the screen consoles (terminal, window, web page) share: the title,
-/// the console window's screen, the line READBUF collects with its
-/// type-ahead and paste queue, and CHECKBREAK. A console feeds it keys as they arrive and decides only
-/// how they arrive, how the screen shows and how it waits.
+/// The line READBUF collects at a screen console, with the keys typed
+/// ahead of it and the paste queue. A console feeds it keys as they arrive
+/// and decides only how they arrive, how the screen shows and how it waits.
 class KeyboardLine {
  public:
-  explicit KeyboardLine(LineEcho& echo) : echo_(echo) {}
-  ~KeyboardLine() { DestroyScreen(); }
+  KeyboardLine(LineEcho& echo, const ScreenSession& session) : echo_(echo), session_(session) {}
   KeyboardLine(const KeyboardLine&) = delete;
   KeyboardLine& operator=(const KeyboardLine&) = delete;
-
-  /// WINDOWTITLE: the program file's full path.
-  void TakeTitle() { ProgramPath(title_); }
-  const char* title() const { return title_; }
-
-  /// With the first prompt: the console window's screen. True when it was
-  /// made just now; stops with run-time error 203 when there is no memory.
-  bool CreateScreen();
-  /// The screen while the window exists; nullptr before and after.
-  Screen* screen() const { return screen_; }
 
   /// READBUF begins a line over `buffer`: the keys typed ahead edit it.
   void BeginLine(Char* buffer, int size);
@@ -55,7 +43,7 @@ class KeyboardLine {
   /// One typed key: the break key while CHECKBREAK is true asks for the
   /// break; other keys edit the line being read, or wait in the type-ahead
   /// while none is. kNoRoom: the type-ahead is full, and the key was not
-  /// taken. Once inactive, keys do nothing.
+  /// taken. Once the session is inactive, keys do nothing.
   Action Key(int key);
 
   /// The most a paste and what is left of earlier ones may hold; a paste
@@ -65,31 +53,19 @@ class KeyboardLine {
   /// A paste is not typing: its keys are held whole, apart from the
   /// type-ahead, and edit READBUF's lines one by one as the program asks for
   /// them. Line breaks (LF, CR, CR LF) are Enter, other control codes are
-  /// ignored. EndPaste is false when the paste was refused.
+  /// ignored. EndPaste is false when the paste was refused. Once the session
+  /// is inactive a paste does nothing, and what was left of one goes.
   void BeginPaste();
   void PasteKey(int key);
   bool EndPaste();
 
-  /// The exit procedure's CHECKBREAK := false: the console is inactive, and
-  /// what was left of a paste goes.
-  void MakeInactive();
-  bool inactive() const { return !check_break_; }
-
-  /// The break: ends the dialogue with 255, the console left open.
-  [[noreturn]] static void Break();
-  /// The window closed while the program runs: it goes with its screen,
-  /// and the program ends with 255; the exit procedure then finds none.
-  [[noreturn]] void Close();
-
  private:
-  void DestroyScreen() noexcept;
   void Edit(int key);
   void FeedPaste();
+  void DropPaste();
 
   LineEcho& echo_;
-  char title_[kTitleLength + 1] = {};
-  Screen* screen_ = nullptr;
-  bool check_break_ = true;
+  const ScreenSession& session_;
 
   TypeAhead type_ahead_;
   LineEditor line_{nullptr, 0};

@@ -45,9 +45,6 @@ constexpr int kForegroundLookMs = 100;
 }  // namespace
 
 bool TerminalConsole::Start() {
-  utf8_ = LocaleIsUtf8();
-  decoder_ = KeyDecoder(utf8_);
-  output_ = TerminalOutput(utf8_);
   if (!WatchSignals() || !WatchJobControl()) return false;
   if (!guard_.Take(STDIN_FILENO)) return false;
   output_.Add(kBracketedPasteOn);
@@ -55,7 +52,7 @@ bool TerminalConsole::Start() {
   return true;
 }
 
-void TerminalConsole::TakeTitle() { line_.TakeTitle(); }
+void TerminalConsole::TakeTitle() { session_.TakeTitle(); }
 
 int TerminalConsole::ReadBuf(Char* buffer, int size) {
   CreateWindow();
@@ -63,39 +60,35 @@ int TerminalConsole::ReadBuf(Char* buffer, int size) {
   while (!line_.line_ended()) {
     FlushOrClose();
     const Input input = ReadInput(-1, [this](int key) { return Dispatch(key); });
-    if (input == Input::kGone) line_.Close();
-    if (input == Input::kInterrupt) KeyboardLine::Break();  // SIGINT from outside is the break
+    if (input == Input::kGone) session_.Close();
+    if (input == Input::kInterrupt) ScreenSession::Break();  // SIGINT from outside is the break
   }
   // A line that needed no wait (typed ahead or pasted) leaves its echo to
   // go out with what follows: one write for many lines.
-  MakeRoom();
   return line_.FinishLine();
 }
 
 void TerminalConsole::WriteBuf(const Char* chars, int count) {
   CreateWindow();
-  for (int i = 0; i < count; ++i) {
-    MakeRoom();
-    output_.Show(*line_.screen(), chars[i]);
-  }
+  for (int i = 0; i < count; ++i) output_.Show(*session_.screen(), chars[i]);
 }
 
 void TerminalConsole::HandleEvents() {
   FlushOrClose();
   for (;;) {
     const Input input = ReadInput(0, [this](int key) { return Dispatch(key); });
-    if (input == Input::kGone) line_.Close();
-    if (input == Input::kInterrupt) KeyboardLine::Break();
+    if (input == Input::kGone) session_.Close();
+    if (input == Input::kInterrupt) ScreenSession::Break();
     if (input == Input::kQuiet) return;
   }
 }
 
 void TerminalConsole::RunInactive() {
-  if (line_.screen() == nullptr) return;
-  line_.MakeInactive();
+  if (session_.screen() == nullptr) return;
+  session_.MakeInactive();
   DropHeldKeys();
   ShowTitle();
-  output_.ShowHint(*line_.screen());
+  output_.ShowHint(*session_.screen());
   hint_shown_ = true;
   bool closed = false;
   while (!closed && Flush()) {
@@ -139,7 +132,7 @@ template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) {
   if (held_key_ != kNoKey || burst_pos_ < burst_end_) return FeedBurst(on_key) ? Input::kKeys : Input::kQuiet;
   const bool settling = timeout_ms != 0 && decoder_.Pending();
-  const bool paste_waits = timeout_ms != 0 && pasting_;
+  const bool paste_waits = timeout_ms != 0 && paste_.pasting();
   const int paste_wait = paste_paused_ ? kPasteQuietMs - kPastePauseMs : kPastePauseMs;
   const int wait = settling ? kSettleMs : paste_waits ? paste_wait : timeout_ms;
   const bool look_again = wait != 0 && !KeepTerminal() && (wait < 0 || wait > kForegroundLookMs);
@@ -180,10 +173,10 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   }
   burst_pos_ = 0;
   burst_end_ = static_cast<int>(got);
-  const bool typed_break = pasting_ && paste_paused_ && got == 1 && burst_[0] == kBreakKey;
+  const bool typed_break = paste_.pasting() && paste_paused_ && got == 1 && burst_[0] == kBreakKey;
   paste_paused_ = false;
   if (typed_break) {
-    pasting_ = false;  // what came of the paste goes with the break
+    paste_.Drop();  // what came of the paste goes with the break
     burst_pos_ = burst_end_;
     on_key(kBreakKey);
     return Input::kKeys;
@@ -205,16 +198,10 @@ bool TerminalConsole::FeedBurst(OnKey on_key) {
   while (burst_pos_ < burst_end_) {
     const int key = decoder_.Feed(burst_[burst_pos_++]);
     if (key == kNoKey) continue;
-    if (key == kPasteBeginKey) {
-      // A start marker inside a paste starts nothing new: what came
-      // before it stays.
-      if (!pasting_) line_.BeginPaste();
-      pasting_ = true;
-    } else if (key == kPasteEndKey) {
-      EndPaste();
-    } else if (pasting_) {
-      line_.PasteKey(key);
-    } else if (!on_key(key)) {
+    const PasteRouter::Route route = paste_.Take(key, line_);
+    if (route == PasteRouter::Route::kRefused) output_.Add("\a");
+    if (route != PasteRouter::Route::kTyped) continue;
+    if (!on_key(key)) {
       held_key_ = key;
       ActOnBreakAhead();
       return false;
@@ -228,7 +215,7 @@ bool TerminalConsole::FeedBurst(OnKey on_key) {
 // goes with the break.
 void TerminalConsole::ActOnBreakAhead() {
   KeyDecoder decoder = decoder_;
-  bool pasting = pasting_;
+  bool pasting = paste_.pasting();
   for (int pos = burst_pos_; pos < burst_end_;) {
     const int key = decoder.Feed(burst_[pos++]);
     if (key == kPasteBeginKey || key == kPasteEndKey) {
@@ -253,21 +240,17 @@ void TerminalConsole::DropHeldKeys() {
 }
 
 void TerminalConsole::EndPaste() {
-  if (!pasting_) return;
-  pasting_ = false;
   paste_paused_ = false;
-  MakeRoom();
-  if (!line_.EndPaste()) output_.Add("\a");  // too large, or no memory: refused
+  if (paste_.End(line_) == PasteRouter::Route::kRefused) output_.Add("\a");
 }
 
 bool TerminalConsole::Dispatch(int key) {
   // The terminal's ways of sending Enter and Backspace.
   if (key == kLineFeedKey) key = kEnterKey;
   if (key == kEraseKey) key = kBackspaceKey;
-  if (key == kCloseKey) line_.Close();
-  MakeRoom();
+  if (key == kCloseKey) session_.Close();
   const KeyboardLine::Action action = line_.Key(key);
-  if (action == KeyboardLine::Action::kBreak) KeyboardLine::Break();
+  if (action == KeyboardLine::Action::kBreak) ScreenSession::Break();
   return action != KeyboardLine::Action::kNoRoom;
 }
 
@@ -287,15 +270,15 @@ void TerminalConsole::Suspend() {
 void TerminalConsole::Retake() {
   if (guard_.held() ? !guard_.Reapply() : !guard_.Take(STDIN_FILENO)) return;
   output_.Add(kBracketedPasteOn);
-  if (line_.screen() != nullptr && !title_pushed_) {
+  if (session_.screen() != nullptr && !title_pushed_) {
     output_.Add(kSaveTitle);
     title_pushed_ = true;
   }
   ArmCrashBytes();
-  if (line_.screen() != nullptr) {
+  if (session_.screen() != nullptr) {
     ShowTitle();
-    output_.RedrawRow(*line_.screen());
-    if (hint_shown_) output_.ShowHint(*line_.screen());
+    output_.RedrawRow(*session_.screen());
+    if (hint_shown_) output_.ShowHint(*session_.screen());
   }
   Flush();
 }
@@ -322,7 +305,7 @@ void TerminalConsole::GiveBack() {
 }
 
 void TerminalConsole::CreateWindow() {
-  if (!line_.CreateScreen()) return;
+  if (!session_.CreateScreen()) return;
   output_.Add(kSaveTitle);
   title_pushed_ = true;
   ArmCrashBytes();
@@ -335,28 +318,27 @@ void TerminalConsole::ArmCrashBytes() {
   TerminalGuard::SetCrashBytes("\r\n", kBracketedPasteOff, title_pushed_ ? kRestoreTitle : "");
 }
 
-void TerminalConsole::MakeRoom() {
-  if (output_.size() > TerminalOutput::kHighWater) FlushOrClose();
-}
-
 void TerminalConsole::ShowTitle() {
-  char clean[kTitleLength + 1];
-  CleanTitle(line_.title(), utf8_, clean);
+  char clean[ScreenSession::kShownTitleLength + 1];
+  CleanTitle(session_.shown_title(), utf8_, clean);
   output_.Add("\x1b]2;");
-  if (line_.inactive()) output_.Add("(Inactive ");
   output_.Add(clean);
-  if (line_.inactive()) output_.Add(")");
   output_.Add("\x1b\\");
 }
 
+// A terminal that is gone takes nothing more: the console ends at its next
+// wait.
+void TerminalConsole::Write(const char* bytes, int count) {
+  if (!terminal_gone_) terminal_gone_ = !WriteAll(STDOUT_FILENO, bytes, count);
+}
+
 bool TerminalConsole::Flush() {
-  if (!terminal_gone_) terminal_gone_ = !WriteAll(STDOUT_FILENO, output_.data(), output_.size());
-  output_.Clear();
+  output_.Flush();
   return !terminal_gone_;
 }
 
 void TerminalConsole::FlushOrClose() {
-  if (!Flush()) line_.Close();
+  if (!Flush()) session_.Close();
 }
 
 }  // namespace console

@@ -3,9 +3,11 @@
 #include "console/console.h"
 #include "console/screen/keyboard_line.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/paste_router.h"
 #include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_guard.h"
 #include "console/terminal/terminal_output.h"
+#include "console/text/terminal_glyph.h"
 
 namespace console {
 
@@ -15,7 +17,7 @@ namespace console {
 /// on at the console's next wait: SIGINT is the break, SIGHUP, SIGTERM and
 /// SIGQUIT close it, SIGTSTP gives the terminal back and stops, and SIGCONT
 /// or coming back to the terminal's foreground takes it again.
-class TerminalConsole final : public Console {
+class TerminalConsole final : public Console, private TerminalSink {
  public:
   /// Task start-up: takes the terminal over; false when it cannot.
   bool Start();
@@ -30,16 +32,6 @@ class TerminalConsole final : public Console {
 
  private:
   enum class Input { kKeys, kQuiet, kGone, kInterrupt };
-
-  // The echo writes the bytes out before they overflow the output.
-  class Echo final : public TerminalEcho {
-   public:
-    explicit Echo(TerminalConsole& console) : TerminalEcho(console.output_), console_(console) {}
-
-   private:
-    void MakeRoom() override { console_.MakeRoom(); }
-    TerminalConsole& console_;
-  };
 
   template <class OnKey>
   Input ReadInput(int timeout_ms, OnKey on_key);
@@ -56,24 +48,25 @@ class TerminalConsole final : public Console {
 
   void CreateWindow();
   void ArmCrashBytes();
-  void MakeRoom();
   void ShowTitle();
 
+  void Write(const char* bytes, int count) override;
   bool Flush();
   void FlushOrClose();
 
+  const bool utf8_ = LocaleIsUtf8();
   TerminalGuard guard_;
-  KeyDecoder decoder_{true};
-  bool utf8_ = true;
+  KeyDecoder decoder_{utf8_};
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
-  bool pasting_ = false;  // between a paste's markers
-  bool paste_paused_ = false;  // and quiet for a while
+  PasteRouter paste_;
+  bool paste_paused_ = false;  // a paste is under way, and quiet for a while
 
-  TerminalOutput output_{true};
-  Echo echo_{*this};
-  KeyboardLine line_{echo_};
+  TerminalOutput output_{utf8_, *this};
+  TerminalEcho echo_{output_};
+  ScreenSession session_;
+  KeyboardLine line_{echo_, session_};
 
   // The bytes of the last read not yet turned into keys: a key that stops
   // the program leaves the rest for whatever reads next, and a key with no

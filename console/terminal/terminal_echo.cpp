@@ -4,19 +4,6 @@
 
 namespace console {
 
-void TerminalEcho::Typed(Screen& screen, Char code) {
-  MakeRoom();
-  output_.Show(screen, code);
-}
-
-void TerminalEcho::Erased(Screen& screen) {
-  MakeRoom();
-  output_.Erase(screen);
-}
-
-void TerminalEcho::LineEnded(Screen& screen) {
-  MakeRoom();
-  output_.Show(screen, kCarriageReturn);
-}
+void TerminalEcho::LineEnded(Screen& screen) { output_.Show(screen, kCarriageReturn); }
 
 }  // namespace console

@@ -1,5 +1,6 @@
 #include "console/terminal/terminal_output.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -48,9 +49,19 @@ void TerminalOutput::Erase(Screen& screen) {
 }
 
 void TerminalOutput::Add(const char* bytes, int count) {
-  if (count > kCapacity - size_) count = kCapacity - size_;
-  std::memcpy(bytes_ + size_, bytes, static_cast<size_t>(count));
-  size_ += count;
+  while (count > 0) {
+    if (size_ == kCapacity) Flush();
+    const int part = std::min(count, kCapacity - size_);
+    std::memcpy(bytes_ + size_, bytes, static_cast<size_t>(part));
+    size_ += part;
+    bytes += part;
+    count -= part;
+  }
+}
+
+void TerminalOutput::Flush() {
+  if (size_ > 0) sink_.Write(bytes_, size_);
+  size_ = 0;
 }
 
 void TerminalOutput::Add(const char* text) { Add(text, static_cast<int>(std::strlen(text))); }

@@ -5,17 +5,27 @@
 
 namespace console {
 
+/// Where the terminal's bytes are written.
+class TerminalSink {
+ public:
+  virtual void Write(const char* bytes, int count) = 0;
+
+ protected:
+  ~TerminalSink() = default;
+};
+
 /// The bytes on their way to the terminal: what the console's screen shows,
 /// encoded for the terminal, and the console's own few control sequences.
 /// Nothing else ever goes in, so no typed or written code can reach the
-/// terminal as a control code.
+/// terminal as a control code. It hands its bytes to the sink when it is
+/// full and on Flush, so nothing added is ever lost.
 class TerminalOutput {
  public:
   static constexpr int kCapacity = 8192;
-  /// Past this the console writes the bytes out before adding more.
-  static constexpr int kHighWater = kCapacity - 64;
 
-  explicit TerminalOutput(bool utf8) : utf8_(utf8) {}
+  TerminalOutput(bool utf8, TerminalSink& sink) : utf8_(utf8), sink_(sink) {}
+  TerminalOutput(const TerminalOutput&) = delete;
+  TerminalOutput& operator=(const TerminalOutput&) = delete;
 
   /// Shows one code on `screen` and adds what the terminal must do for it.
   void Show(Screen& screen, Char code);
@@ -34,15 +44,15 @@ class TerminalOutput {
   void ShowHint(const Screen& screen);
   void EraseHint();
 
-  const char* data() const { return bytes_; }
-  int size() const { return size_; }
-  void Clear() { size_ = 0; }
+  /// Hands what was added to the sink.
+  void Flush();
 
  private:
   void Glyph(Char code);
   void NewLine();
 
   bool utf8_;
+  TerminalSink& sink_;
   bool fresh_line_ = true;  // the terminal's cursor is at the start of a line
   char bytes_[kCapacity];
   int size_ = 0;

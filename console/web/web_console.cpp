@@ -43,14 +43,14 @@ EM_ASYNC_JS(void, ShowBox, (const char* text), { await Module.calc16.showErrorBo
 
 }  // namespace
 
-void WebConsole::TakeTitle() { line_.TakeTitle(); }
+void WebConsole::TakeTitle() { session_.TakeTitle(); }
 
 int WebConsole::ReadBuf(Char* buffer, int size) {
   CreateWindow();
   line_.BeginLine(buffer, size);
   while (!line_.line_ended()) {
     BrowserTurn(-1);
-    if (TakeQueuedEvents()) line_.Close();
+    if (TakeQueuedEvents()) session_.Close();
   }
   return line_.FinishLine();
 }
@@ -58,7 +58,7 @@ int WebConsole::ReadBuf(Char* buffer, int size) {
 void WebConsole::WriteBuf(const Char* chars, int count) {
   CreateWindow();
   for (int i = 0; i < count; ++i) {
-    if (line_.screen()->Show(chars[i]) == Screen::Change::kBeep) Beep();
+    if (session_.screen()->Show(chars[i]) == Screen::Change::kBeep) Beep();
   }
   changed_ = true;
 }
@@ -66,13 +66,13 @@ void WebConsole::WriteBuf(const Char* chars, int count) {
 void WebConsole::HandleEvents() {
   if (emscripten_get_now() - last_turn_ms_ < kEventTurnEveryMs) return;
   BrowserTurn(0);  // the page draws, and its keys come in
-  if (TakeQueuedEvents()) line_.Close();
+  if (TakeQueuedEvents()) session_.Close();
 }
 
 void WebConsole::RunInactive() {
-  if (line_.screen() == nullptr) return;
-  line_.MakeInactive();
-  ShowTitle(line_.title(), 1);
+  if (session_.screen() == nullptr) return;
+  session_.MakeInactive();
+  ShowTitle(session_.shown_title(), 1);
   for (bool closed = false; !closed;) {
     BrowserTurn(-1);
     closed = TakeQueuedEvents();
@@ -100,7 +100,7 @@ bool WebConsole::TakeQueuedEvents() {
       close = true;
     } else if (type == kEventKey) {
       const int key = KeyOfCharacter(static_cast<char32_t>(value));
-      if (key >= 0 && line_.Key(key) == KeyboardLine::Action::kBreak) KeyboardLine::Break();
+      if (key >= 0 && line_.Key(key) == KeyboardLine::Action::kBreak) ScreenSession::Break();
     } else if (type == kEventPaste) {
       TakePaste();
     }
@@ -125,17 +125,17 @@ void WebConsole::BrowserTurn(int timeout_ms) {
 }
 
 void WebConsole::CreateWindow() {
-  if (!line_.CreateScreen()) return;
-  ShowTitle(line_.title(), 0);
+  if (!session_.CreateScreen()) return;
+  ShowTitle(session_.shown_title(), 0);
 }
 
 // The screen's rows as text for the page, each ended with LF: the page's
 // grid is plain text, so the browser's selection, copy and screen readers
 // work on it.
 void WebConsole::ShowChanges() {
-  if (!changed_ || line_.screen() == nullptr) return;
+  if (!changed_ || session_.screen() == nullptr) return;
   changed_ = false;
-  const Screen& screen = *line_.screen();
+  const Screen& screen = *session_.screen();
   static char rows[Screen::kRows * (Screen::kColumns * 3 + 1) + 1];
   int size = 0;
   for (int row = 0; row < Screen::kRows; ++row) {

@@ -35,7 +35,8 @@ class WebConsole final : public Console, private LineEcho {
   bool TakeQueuedEvents();
   void TakePaste();
 
-  KeyboardLine line_{*this};
+  ScreenSession session_;
+  KeyboardLine line_{*this, session_};
   bool changed_ = true;  // the screen differs from what the page shows
   int shown_row_ = 0;    // the cursor's row and the scroll count then
   unsigned shown_scrolls_ = 0;

@@ -33,7 +33,7 @@ WindowConsole::~WindowConsole() {
   delete window_;
 }
 
-void WindowConsole::TakeTitle() { line_.TakeTitle(); }
+void WindowConsole::TakeTitle() { session_.TakeTitle(); }
 
 int WindowConsole::ReadBuf(Char* buffer, int size) {
   CreateWindow();
@@ -50,7 +50,7 @@ void WindowConsole::WriteBuf(const Char* chars, int count) {
   CreateWindow();
   const Mark mark = MarkScreen();
   for (int i = 0; i < count; ++i) {
-    if (line_.screen()->Show(chars[i]) == Screen::Change::kBeep) QApplication::beep();
+    if (session_.screen()->Show(chars[i]) == Screen::Change::kBeep) QApplication::beep();
   }
   Repaint(mark);
 }
@@ -64,8 +64,8 @@ void WindowConsole::HandleEvents() {
 
 void WindowConsole::RunInactive() {
   if (window_ == nullptr) return;
-  line_.MakeInactive();
-  window_->setWindowTitle(QStringLiteral("(Inactive %1)").arg(QString::fromLocal8Bit(line_.title())));
+  session_.MakeInactive();
+  window_->setWindowTitle(QString::fromLocal8Bit(session_.shown_title()));
   // The title is the window's name: a screen reader hears the change, and
   // the description says what is left to do.
   window_->setAccessibleDescription(QApplication::translate("WindowConsole", "calc16 ended: close the window to end"));
@@ -92,7 +92,7 @@ void WindowConsole::EndProcess(int code) {
 
 int WindowConsole::CodeWhenGone() const {
   // Inactive, or showing the error box: the program is already ending.
-  const bool stopping = line_.inactive() || !runtime::ERRORADDR.IsNone();
+  const bool stopping = session_.inactive() || !runtime::ERRORADDR.IsNone();
   return stopping ? (runtime::EXITCODE & 0xFF) : runtime::kBreak;
 }
 
@@ -123,9 +123,9 @@ void WindowConsole::OnPaste(const QString& text) {
 }
 
 void WindowConsole::CreateWindow() {
-  if (!line_.CreateScreen()) return;
-  window_ = new ConsoleWindow(*line_.screen(), *this);
-  window_->setWindowTitle(QString::fromLocal8Bit(line_.title()));
+  if (!session_.CreateScreen()) return;
+  window_ = new ConsoleWindow(*session_.screen(), *this);
+  window_->setWindowTitle(QString::fromLocal8Bit(session_.shown_title()));
   window_->show();
   window_->view().setFocus();
 }
@@ -145,12 +145,12 @@ void WindowConsole::Erased(Screen& screen) {
 void WindowConsole::LineEnded(Screen& screen) { Typed(screen, kCarriageReturn); }
 
 WindowConsole::Mark WindowConsole::MarkScreen() const {
-  return {line_.screen()->row(), line_.screen()->scrolls()};
+  return {session_.screen()->row(), session_.screen()->scrolls()};
 }
 
 void WindowConsole::Repaint(Mark before) {
-  const int row = line_.screen()->row();
-  if (line_.screen()->scrolls() != before.scrolls) {
+  const int row = session_.screen()->row();
+  if (session_.screen()->scrolls() != before.scrolls) {
     window_->Follow(0, Screen::kRows - 1);
   } else {
     window_->Follow(std::min(before.row, row), std::max(before.row, row));
@@ -159,13 +159,13 @@ void WindowConsole::Repaint(Mark before) {
 
 void WindowConsole::ActOnRequests() {
   if (close_requested_) Close();
-  if (break_requested_ && !line_.inactive()) KeyboardLine::Break();
+  if (break_requested_ && !session_.inactive()) ScreenSession::Break();
 }
 
 void WindowConsole::Close() {
   delete window_;
   window_ = nullptr;
-  line_.Close();
+  session_.Close();
 }
 
 }  // namespace console

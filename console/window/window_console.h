@@ -45,7 +45,7 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
 
   /// The window, once the first prompt has created it; for tests.
   ConsoleWindow* window() const { return window_; }
-  const Screen* screen() const { return line_.screen(); }
+  const Screen* screen() const { return session_.screen(); }
 
  private:
   // Where the cursor was and how often the text had moved up, before a change.
@@ -68,7 +68,8 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
   [[noreturn]] void Close();
 
   ProcessEnd end_;
-  KeyboardLine line_{*this};
+  ScreenSession session_;
+  KeyboardLine line_{*this, session_};
   ConsoleWindow* window_ = nullptr;
   bool break_requested_ = false;
   bool close_requested_ = false;

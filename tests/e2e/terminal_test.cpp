@@ -18,6 +18,14 @@
 namespace calc16_test {
 namespace {
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kAddressSanitizer = true;
+#elif defined(__has_feature)
+constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
+#else
+constexpr bool kAddressSanitizer = false;
+#endif
+
 std::string Title() {
   char path[PATH_MAX];
   if (realpath(CALC16_PATH, path) == nullptr) return "";
@@ -492,7 +500,11 @@ TEST(Terminal, PastesOfAMebibyteBackToBackAreAllTakenInBoundedMemory) {
     ASSERT_NE(std::string::npos, at) << "the cycle of paste " << i << " is missing";
   }
   // The pastes' bytes are 24 MiB: a queue without one bound holds them all.
-  EXPECT_LT(peak_kib, 8 * 1024) << "peak resident memory in KiB";
+  // AddressSanitizer keeps freed memory aside, so there the figure says
+  // nothing.
+  if (!kAddressSanitizer) {
+    EXPECT_LT(peak_kib, 8 * 1024) << "peak resident memory in KiB";
+  }
 }
 
 // The session the web page's test also runs, typed at the terminal: the same

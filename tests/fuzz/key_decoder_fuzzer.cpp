@@ -3,11 +3,14 @@
 // sequences may reach the terminal.
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 
 #include "console/screen/keyboard_line.h"
 #include "console/screen/screen.h"
+#include "console/screen/screen_session.h"
 #include "console/terminal/key_decoder.h"
+#include "console/terminal/paste_router.h"
 #include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_output.h"
 
@@ -69,28 +72,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const bool utf8 = (data[0] & 1) != 0;
   console::KeyDecoder decoder(utf8);
-  console::TerminalOutput output(utf8);
-  // As the console does: the bytes go out (here: are checked) before an
-  // echo could overflow them.
-  class Echo final : public console::TerminalEcho {
-   public:
-    Echo(console::TerminalOutput& out, bool utf8_terminal) : TerminalEcho(out), out_(out), utf8_(utf8_terminal) {}
-
-   private:
-    void MakeRoom() override {
-      if (out_.size() <= console::TerminalOutput::kHighWater) return;
-      CheckTerminalBytes({out_.data(), static_cast<std::size_t>(out_.size())}, utf8_);
-      out_.Clear();
-    }
-    console::TerminalOutput& out_;
-    bool utf8_;
-  } echo(output, utf8);
-  console::KeyboardLine keyboard(echo);
-  keyboard.CreateScreen();
-  console::Screen& screen = *keyboard.screen();
+  // What reaches the terminal, checked at the end: a sequence may lie
+  // across two of the output's writes.
+  struct Terminal final : console::TerminalSink {
+    void Write(const char* bytes, int count) override { received.append(bytes, static_cast<std::size_t>(count)); }
+    std::string received;
+  } terminal;
+  console::TerminalOutput output(utf8, terminal);
+  console::TerminalEcho echo(output);
+  console::ScreenSession session;
+  console::KeyboardLine keyboard(echo, session);
+  session.CreateScreen();
+  console::Screen& screen = *session.screen();
+  console::PasteRouter paste;
   console::Char line[128];
   keyboard.BeginLine(line, sizeof line);
-  bool pasting = false;
 
   for (std::size_t i = 1; i < size; ++i) {
     // Bytes with the top two bits of the first byte's choice are written
@@ -98,31 +94,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if ((data[0] & 2) != 0 && (i & 7) == 0) {
       output.Show(screen, data[i]);
     } else if (const int key = decoder.Feed(data[i]); key != console::kNoKey) {
-      // What comes between a paste's markers goes to the paste, as in the console.
-      if (key == console::kPasteBeginKey) {
-        pasting = true;
-        keyboard.BeginPaste();
-      } else if (key == console::kPasteEndKey) {
-        pasting = false;
-        keyboard.EndPaste();
-      } else {
+      // The console's own routing: what comes between a paste's markers
+      // goes to the paste.
+      if (paste.Take(key, keyboard) == console::PasteRouter::Route::kTyped) {
         REQUIRE(key >= 0 && key < 256);
-        if (pasting) {
-          keyboard.PasteKey(key);
-        } else {
-          keyboard.Key(key);  // the break key asks for a break, which is not ours to take here
-        }
+        keyboard.Key(key);  // the break key asks for a break, which is not ours to take here
       }
       while (keyboard.line_ended()) {  // a paste may hold the next lines already
         keyboard.FinishLine();
         keyboard.BeginLine(line, sizeof line);
       }
     }
-    if (output.size() > console::TerminalOutput::kHighWater) {
-      CheckTerminalBytes({output.data(), static_cast<std::size_t>(output.size())}, utf8);
-      output.Clear();
-    }
   }
-  CheckTerminalBytes({output.data(), static_cast<std::size_t>(output.size())}, utf8);
+  output.Flush();
+  CheckTerminalBytes(terminal.received, utf8);
   return 0;
 }
