@@ -12,11 +12,14 @@ namespace {
 
 using console::KeyboardLine;
 
-class NoEcho final : public console::LineEcho {
+// What the console is told to show: each typed character, "<" for an
+// erase, "|" for Enter.
+class RecordingEcho final : public console::LineEcho {
  public:
-  void Typed(console::Screen&, console::Char) override {}
-  void Erased(console::Screen&) override {}
-  void LineEnded(console::Screen&) override {}
+  void Typed(console::Screen&, console::Char code) override { shown += static_cast<char>(code); }
+  void Erased(console::Screen&) override { shown += '<'; }
+  void LineEnded(console::Screen&) override { shown += '|'; }
+  std::string shown;
 };
 
 constexpr std::size_t kKiB = 1024;
@@ -25,7 +28,7 @@ class KeyboardLineTest : public ::testing::Test {
  protected:
   void SetUp() override { ASSERT_TRUE(session.CreateScreen()); }
 
-  NoEcho echo;
+  RecordingEcho echo;
   console::ScreenSession session;
   KeyboardLine line{echo, session};
 
@@ -50,9 +53,48 @@ class KeyboardLineTest : public ::testing::Test {
     return ended ? std::string(reinterpret_cast<const char*>(buffer_), static_cast<std::size_t>(length)) : "";
   }
 
- private:
   console::Char buffer_[console::kChannelBufferSize] = {};
 };
+
+// Typed keys edit the line being read; the echo shows each change. The
+// line holds 126 characters, the last two places being CR LF.
+TEST_F(KeyboardLineTest, TypedKeysEditTheLineAndTheEchoShowsEachChange) {
+  struct Case {
+    const char* name;
+    std::string keys;
+    std::string line;
+    std::string shown;
+  };
+  const std::string full(126, '7');
+  for (const Case& test : {
+           Case{"digits", "12\r", "12\r\n", "12|"},
+           Case{"backspace", "12\b3\r", "13\r\n", "12<3|"},
+           Case{"backspace on an empty line", "\b\b4\r", "4\r\n", "4|"},
+           Case{"control codes ignored", "1\t2\x1b\r", "12\r\n", "12|"},
+           Case{"the 126th character fits, the 127th not", full + "89\r", full + "\r\n", full + "|"},
+           Case{"a full line still takes backspace", full + "\b5\r", std::string(125, '7') + "5\r\n", full + "<5|"},
+       }) {
+    echo.shown.clear();
+    line.BeginLine(buffer_, sizeof buffer_);
+    for (const char key : test.keys) ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(static_cast<unsigned char>(key)));
+    ASSERT_TRUE(line.line_ended()) << test.name;
+    const int length = line.FinishLine();
+    EXPECT_EQ(test.line, std::string(reinterpret_cast<const char*>(buffer_), static_cast<std::size_t>(length))) << test.name;
+    EXPECT_EQ(test.shown, echo.shown) << test.name;
+  }
+}
+
+// The break key asks for the break, read or not, typed ahead or not; once
+// the session is inactive no key does anything, the break key neither.
+TEST_F(KeyboardLineTest, BreakKeyAsksForTheBreakUntilTheSessionIsInactive) {
+  EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));  // typing ahead
+  line.BeginLine(buffer_, sizeof buffer_);
+  EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));  // reading
+  session.MakeInactive();
+  EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(console::kBreakKey));
+  EXPECT_EQ(KeyboardLine::Action::kNone, line.Key('1'));
+  EXPECT_EQ("", echo.shown);
+}
 
 // One bound, 1 MiB, for a paste and what is left of the ones before it.
 TEST_F(KeyboardLineTest, PastesWaitingTogetherHoldAtMostTheLimit) {

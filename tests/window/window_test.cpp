@@ -25,7 +25,7 @@
 #include "console/system/signal_watch.h"
 #include "console/window/window_console.h"
 #include "runtime/stop_program.h"
-#include "tests/window/controllable_screen_memory.h"
+#include "tests/controllable_screen_memory.h"
 #include "tests/window/window_harness.h"
 
 using namespace calc16_window_test;
