@@ -80,19 +80,18 @@ int KeyDecoder::Feed(std::uint8_t byte) {
     case State::kUtf8:
       if ((byte & 0xC0) != 0x80) {
         // Broken UTF-8: drop what came so far and read this byte afresh.
+        character_ = Utf8Decoder();
         state_ = State::kGround;
         return Ground(byte);
       }
-      character_ = (character_ << 6) | (byte & 0x3F);
-      if (--remaining_ > 0) return kNoKey;
-      state_ = State::kGround;
-      if (character_ < minimum_ || (character_ >= 0xD800 && character_ <= 0xDFFF) ||
-          character_ > 0x10FFFF) {
-        return kNoKey;
-      }
-      {
-        const int code = CodeOf(character_);
-        return code >= 0 ? code : kNoKey;
+      switch (character_.Feed(byte)) {
+        case Utf8Decoder::Step::kMore: return kNoKey;
+        case Utf8Decoder::Step::kMalformed: state_ = State::kGround; return kNoKey;
+        case Utf8Decoder::Step::kCharacter: {
+          state_ = State::kGround;
+          const int code = CodeOf(character_.character());
+          return code >= 0 ? code : kNoKey;
+        }
       }
   }
   return kNoKey;
@@ -109,15 +108,7 @@ int KeyDecoder::Ground(std::uint8_t byte) {
     // Bytes 128 to 159 would be C1 control codes on such a terminal.
     return byte >= 0xA0 ? byte : kNoKey;
   }
-  if (byte >= 0xC2 && byte <= 0xDF) {
-    remaining_ = 1, character_ = byte & 0x1F, minimum_ = 0x80;
-  } else if (byte >= 0xE0 && byte <= 0xEF) {
-    remaining_ = 2, character_ = byte & 0x0F, minimum_ = 0x800;
-  } else if (byte >= 0xF0 && byte <= 0xF4) {
-    remaining_ = 3, character_ = byte & 0x07, minimum_ = 0x10000;
-  } else {
-    return kNoKey;  // a stray continuation byte or an invalid lead
-  }
+  if (character_.Feed(byte) == Utf8Decoder::Step::kMalformed) return kNoKey;
   state_ = State::kUtf8;
   return kNoKey;
 }

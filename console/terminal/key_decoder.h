@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+#include "console/text/utf8.h"
+
 #include "console/screen/keys.h"
 
 namespace console {
@@ -43,10 +45,9 @@ class KeyDecoder {
   bool utf8_;
   State state_ = State::kGround;
   int length_ = 0;      // bytes of the escape sequence so far
-  int remaining_ = 0;   // UTF-8 continuation or mouse bytes still to come
+  int remaining_ = 0;   // mouse bytes still to come
   int parameter_ = 0;   // the CSI sequence's first parameter so far
-  char32_t character_ = 0;
-  char32_t minimum_ = 0;  // the least code point the UTF-8 form may carry
+  Utf8Decoder character_;
 };
 
 }  // namespace console

@@ -1,5 +1,7 @@
 #include "console/terminal/title_text.h"
 
+#include "console/text/utf8.h"
+
 namespace console {
 
 namespace {
@@ -7,19 +9,14 @@ namespace {
 // Length of the well-formed UTF-8 character at `text`, or 0. C1 control
 // characters (U+0080 to U+009F) count as malformed here.
 int CharacterLength(const unsigned char* text) {
-  const unsigned char lead = text[0];
-  int length = 0;
-  char32_t c = 0, minimum = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) length = 2, c = lead & 0x1F, minimum = 0xA0;
-  else if (lead >= 0xE0 && lead <= 0xEF) length = 3, c = lead & 0x0F, minimum = 0x800;
-  else if (lead >= 0xF0 && lead <= 0xF4) length = 4, c = lead & 0x07, minimum = 0x10000;
-  else return 0;
-  for (int i = 1; i < length; ++i) {
-    if ((text[i] & 0xC0) != 0x80) return 0;
-    c = (c << 6) | (text[i] & 0x3F);
+  Utf8Decoder decoder;
+  for (int length = 1;; ++length) {
+    switch (decoder.Feed(text[length - 1])) {
+      case Utf8Decoder::Step::kMore: break;
+      case Utf8Decoder::Step::kMalformed: return 0;
+      case Utf8Decoder::Step::kCharacter: return decoder.character() >= 0xA0 ? length : 0;
+    }
   }
-  if (c < minimum || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) return 0;
-  return length;
 }
 
 }  // namespace
