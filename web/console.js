@@ -84,7 +84,6 @@ const Calc16Page = (() => {
           // The window comes with the first drain that shows characters.
           page.frame.hidden = false;
           page.screen.focus();
-          page.firstPromptAt = performance.now();
         }
         const lines = text.split('\n');
         for (let i = 0; i < ROWS; ++i) {
@@ -96,10 +95,6 @@ const Calc16Page = (() => {
         for (let i = Math.max(0, row - completed); i < row; ++i) tell(lines[i]);
         page.caret.style.left = `calc(0.25rem + ${column}ch)`;
         page.caret.style.top = `calc(0.25rem + ${(row + 1) * 1.25}em - 2px)`;
-        if (page.keyAt !== null) {
-          page.echoTimes.push(performance.now() - page.keyAt);
-          page.keyAt = null;
-        }
       },
       // The title as the console window shows it, "(Inactive ...)" included.
       showTitle(title, inactive) {
@@ -212,7 +207,6 @@ const Calc16Page = (() => {
         return;
       }
       event.preventDefault();
-      page.keyAt = performance.now();
       push(EVENT.key, value);
     }
 
@@ -240,12 +234,9 @@ const Calc16Page = (() => {
       frame: $('console'), screen: $('screen'), rows: $('rows'), caret: $('caret'), title: $('title'),
       hint: $('hint'), box: $('error-box'), boxOk: $('error-ok'), errorText: $('error-text'),
       status: $('status-text'), again: $('again'), close: $('close'), log: $('log'), report: $('report'),
-      keyAt: null, echoTimes: [], firstPromptAt: null, exitCode: null,
     };
-    window.calc16Page = page;  // for the page's own tests
     if (typeof WebAssembly !== 'object') {
       page.status.textContent = 'calc16 needs a browser with WebAssembly (start-up failed: exit code 255).';
-      page.exitCode = 255;
       return;
     }
     for (let i = 0; i < ROWS; ++i) page.rows.appendChild(document.createElement('div'));
@@ -270,7 +261,6 @@ const Calc16Page = (() => {
     function run() {
       current = consoleFor(page);
       const thisRun = current;
-      page.exitCode = null;
       page.frame.hidden = true;
       page.frame.classList.remove('ended');
       page.screen.contentEditable = 'true';
@@ -287,7 +277,6 @@ const Calc16Page = (() => {
         noExitRuntime: false,
         onExit(code) {
           thisRun.end();
-          page.exitCode = code;
           // After an error the session that led to it stays, read-only,
           // with its report; a closed console goes.
           const report = thisRun.report();
@@ -310,7 +299,6 @@ const Calc16Page = (() => {
       }).catch((error) => {
         if (error && error.name === 'ExitStatus') return;
         page.status.textContent = `calc16 could not start (exit code 255): ${error}`;
-        page.exitCode = 255;
       });
     }
     page.again.addEventListener('click', run);

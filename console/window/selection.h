@@ -17,7 +17,6 @@ class Selection {
   void Start(const Screen& screen, int row, int column, Unit unit);
   void Extend(const Screen& screen, int row, int column);
   void SelectAll(const Screen& screen);
-  void Clear() { active_ = false; }
 
   bool empty() const { return !active_; }
   /// Whether the cell at `row`, `column` of the screen as it is now is selected.

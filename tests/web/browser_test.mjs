@@ -150,8 +150,31 @@ async function type(keys) {
 const ctrlC = () => press('c', 'KeyC', 67, 2);
 const rows = () => evaluate('[...document.querySelectorAll("#rows div")].map((row) => row.textContent.replace(/ +$/, ""))');
 const title = () => evaluate('document.title');
-const exitCode = () => evaluate('window.calc16Page.exitCode');
-const ended = (code, what) => waitFor(`window.calc16Page.exitCode === ${code}`, `${what}: exit code ${code}`);
+// The exit code as the status line says it; null while calc16 runs.
+const exitCodeOf = `(() => { const status = document.getElementById('status-text');
+  const said = status && status.textContent.match(/exit code (\\d+)/); return said ? Number(said[1]) : null; })()`;
+const exitCode = () => evaluate(exitCodeOf);
+const ended = (code, what) => waitFor(`${exitCodeOf} === ${code}`, `${what}: exit code ${code}`);
+// What the test measures in each page, from outside the page's own code:
+// when the console first shows, and each key's time to the next change of
+// the grid or the caret (a key that changes neither is timed to the next
+// change).
+const measuring = `window.addEventListener('DOMContentLoaded', () => {
+  window.calc16Measured = { firstPromptAt: null, echoTimes: [] };
+  let keysAt = [];
+  document.addEventListener('keydown', () => { keysAt.push(performance.now()); }, true);
+  const frame = document.getElementById('console');
+  new MutationObserver(() => {
+    if (!frame.hidden && window.calc16Measured.firstPromptAt === null) window.calc16Measured.firstPromptAt = performance.now();
+  }).observe(frame, { attributes: true, attributeFilter: ['hidden'] });
+  const echoed = new MutationObserver(() => {
+    const now = performance.now();
+    for (const at of keysAt) window.calc16Measured.echoTimes.push(now - at);
+    keysAt = [];
+  });
+  echoed.observe(document.getElementById('rows'), { childList: true, subtree: true, characterData: true });
+  echoed.observe(document.getElementById('caret'), { attributes: true });
+});`;
 const closeButton = () => evaluate('document.getElementById("close").click()');
 const paste = (text) => evaluate(`(() => { const data = new DataTransfer(); data.setData('text/plain', ${JSON.stringify(text)});
   document.getElementById('screen').dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true })); })()`);
@@ -177,11 +200,12 @@ try {
     { targetId: (await send('Target.createTarget', { url: 'about:blank' })).targetId, flatten: true }));
   await page('Page.enable');
   await page('Runtime.enable');
+  await page('Page.addScriptToEvaluateOnNewDocument', { source: measuring });
 
   // A full cycle, row by row, with the program's URL as the title.
   await open();
   check(await title() === url, `title ${await title()}, not ${url}`);
-  firstPrompt = await evaluate('window.calc16Page.firstPromptAt');
+  firstPrompt = await evaluate('window.calc16Measured.firstPromptAt');
   await accessible('at the first prompt');
   // Text that comes as text (an on-screen keyboard, dictation) is typed.
   await page('Input.insertText', { text: '3' });
@@ -209,7 +233,7 @@ try {
   await type('\r'.repeat(30));
   await waitFor('!document.querySelectorAll("#rows div")[0].textContent.includes("x = 3")', 'the text moving up');
   // The session's key-to-echo times so far.
-  echoTimes = (await evaluate('window.calc16Page.echoTimes')).sort((a, b) => a - b);
+  echoTimes = (await evaluate('window.calc16Measured.echoTimes')).sort((a, b) => a - b);
 
   // Ctrl+C, the inactive title and the hint; Close, reached and pressed
   // from the keyboard, ends with 255. Tab leaves the screen as on any page.
@@ -364,7 +388,7 @@ try {
   // A browser without WebAssembly: one line instead of the grid, and 255.
   await page('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
   await page('Page.navigate', { url: origin });
-  await waitFor('window.calc16Page && window.calc16Page.exitCode === 255', 'the start-up failure without WebAssembly');
+  await waitFor(`${exitCodeOf} === 255`, 'the start-up failure without WebAssembly');
   check((await evaluate('document.getElementById("status-text").textContent')).includes('WebAssembly'), 'no message without WebAssembly');
   check(await evaluate('document.getElementById("console").hidden'), 'the grid shows without WebAssembly');
 
