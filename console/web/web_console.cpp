@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <iterator>
 
+#include "console/screen/screen_text.h"
 #include "console/text/cp1252.h"
 #include "console/screen/event_turns.h"
 #include "console/screen/keys.h"
@@ -139,9 +140,9 @@ void WebConsole::ShowChanges() {
   static char rows[Screen::kRows * (Screen::kColumns * 3 + 1) + 1];
   int size = 0;
   for (int row = 0; row < Screen::kRows; ++row) {
-    for (int column = 0; column < Screen::kColumns; ++column) {
-      size += EncodeUtf8(UnicodeOf(screen.cell(row, column)), rows + size);
-    }
+    char32_t characters[Screen::kColumns];
+    RowUnicode(screen, row, 0, Screen::kColumns, characters);
+    for (const char32_t character : characters) size += EncodeUtf8(character, rows + size);
     rows[size++] = '\n';
   }
   rows[size] = '\0';

@@ -120,13 +120,7 @@ void ScreenView::CellAt(QPoint point, int& row, int& column) const {
 QString ScreenView::Text() const {
   QString text;
   text.reserve(static_cast<qsizetype>(Screen::kColumns + 1) * Screen::kRows);
-  for (int row = 0; row < Screen::kRows; ++row) {
-    for (int column = 0; column < Screen::kColumns; ++column) {
-      const char32_t character = UnicodeOf(screen_.cell(row, column));
-      text += QString::fromUcs4(&character, 1);
-    }
-    text += '\n';
-  }
+  for (int row = 0; row < Screen::kRows; ++row) text += RowText(screen_, row, 0, Screen::kColumns) + '\n';
   return text;
 }
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "console/text/cp1252.h"
+#include "console/screen/screen_text.h"
 
 namespace console {
 
@@ -59,6 +59,12 @@ bool Selection::Contains(const Screen& screen, int row, int column) const {
   return after_first && before_last;
 }
 
+QString RowText(const Screen& screen, int row, int column, int count) {
+  char32_t characters[Screen::kColumns];
+  RowUnicode(screen, row, column, count, characters);
+  return QString::fromUcs4(characters, count);
+}
+
 QString Selection::Text(const Screen& screen) const {
   if (!active_) return {};
   Cell first, last;
@@ -71,11 +77,7 @@ QString Selection::Text(const Screen& screen) const {
     if (row >= Screen::kRows) break;
     const int from = absolute == first.row ? first.column : 0;
     const int to = absolute == last.row ? last.column : Screen::kColumns - 1;
-    QString line;
-    for (int column = from; column <= to; ++column) {
-      const char32_t character = UnicodeOf(screen.cell(row, column));
-      line += QString::fromUcs4(&character, 1);
-    }
+    QString line = RowText(screen, row, from, to - from + 1);
     while (line.endsWith(' ')) line.chop(1);
     text += line;
     if (absolute != last.row || to == Screen::kColumns - 1) text += '\n';

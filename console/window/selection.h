@@ -6,6 +6,9 @@
 
 namespace console {
 
+/// `count` cells of a screen row from `column`, as the window's text.
+QString RowText(const Screen& screen, int row, int column, int count);
+
 /// What the user has selected on the screen with the mouse: from an anchor
 /// cell to the cell under the pointer, by character, by word (double-click)
 /// or by row (triple-click). Rows are counted from the first the screen
