@@ -81,11 +81,11 @@ Ratio Summary(std::vector<double> ratios) {
 
 struct Figures {
   int cycles;
-  double calc16;       // seconds, file to /dev/null
-  Ratio file;          // calc16 over cat, file to /dev/null
-  Ratio pipes;         // calc16 over cat, both sides pipes
-  double bc;           // seconds
-  Ratio bc_over;       // bc over calc16
+  double calc16;  // seconds, file to /dev/null
+  Ratio file;     // calc16 over cat, file to /dev/null
+  Ratio pipes;    // calc16 over cat, both sides pipes
+  double bc;      // seconds
+  Ratio bc_over;  // bc over calc16
   long max_rss_kb;
 };
 
@@ -99,8 +99,8 @@ Timed Run(const std::vector<std::string>& argv, const std::string& input, const 
 }
 
 Figures Measure(const std::string& calc16, int cycles, int runs, const std::string& dir) {
-  const std::string input = dir + "/input", bc_input = dir + "/input.bc",
-                    transcript = dir + "/transcript", bc_output = dir + "/bc-output";
+  const std::string input = dir + "/input", bc_input = dir + "/input.bc", transcript = dir + "/transcript",
+                    bc_output = dir + "/bc-output";
   WriteWorkload(cycles, input, bc_input);
 
   // The same work: bc's results must be calc16's (all but the stop's line).
@@ -127,7 +127,12 @@ Figures Measure(const std::string& calc16, int cycles, int runs, const std::stri
     bc_times.push_back(bc);
     bc_over.push_back(bc / Run({calc16}, input, "/dev/null").seconds);
   }
-  return {cycles, Median(calc16_times), Summary(file), Summary(pipes), Median(bc_times), Summary(bc_over),
+  return {cycles,
+          Median(calc16_times),
+          Summary(file),
+          Summary(pipes),
+          Median(bc_times),
+          Summary(bc_over),
           PeakMemoryKb({calc16}, input, runs)};
 }
 
@@ -136,22 +141,23 @@ const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 int Main(bool quick, const char* program) {
   char dir[] = "/tmp/calc16-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
-  const std::vector<int> sizes = quick ? std::vector<int>{1000, 10000}
-                                       : std::vector<int>{1000, 100000, 1000000};
+  const std::vector<int> sizes = quick ? std::vector<int>{1000, 10000} : std::vector<int>{1000, 100000, 1000000};
   const int runs = quick ? 3 : 21;
 
-  std::printf("Throughput (%d runs; ratios are the median of paired runs, least and most in brackets;\n"
-              "the floor is cat moving the same input and transcript)\n\n", runs);
-  std::printf("| N | calc16 s | ns/cycle | calc16/floor, file | calc16/floor, pipes | bc s | bc/calc16 | peak RSS KiB |\n");
+  std::printf(
+      "Throughput (%d runs; ratios are the median of paired runs, least and most in brackets;\n"
+      "the floor is cat moving the same input and transcript)\n\n",
+      runs);
+  std::printf(
+      "| N | calc16 s | ns/cycle | calc16/floor, file | calc16/floor, pipes | bc s | bc/calc16 | peak RSS KiB |\n");
   std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<Figures> all;
   for (const int cycles : sizes) {
     const Figures f = Measure(program, cycles, runs, dir);
     all.push_back(f);
     std::printf("| %d | %.4f | %.0f | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.4f | %.1f (%.1f-%.1f) | %ld |\n",
-                f.cycles, f.calc16, 1e9 * f.calc16 / f.cycles, f.file.median, f.file.least, f.file.most,
-                f.pipes.median, f.pipes.least, f.pipes.most, f.bc, f.bc_over.median, f.bc_over.least,
-                f.bc_over.most, f.max_rss_kb);
+                f.cycles, f.calc16, 1e9 * f.calc16 / f.cycles, f.file.median, f.file.least, f.file.most, f.pipes.median,
+                f.pipes.least, f.pipes.most, f.bc, f.bc_over.median, f.bc_over.least, f.bc_over.most, f.max_rss_kb);
     std::fflush(stdout);
   }
 
@@ -161,9 +167,10 @@ int Main(bool quick, const char* program) {
     least.push_back(SecondsToFirstOutput(FIVE_BYTES_PATH, 5));
   }
   const double start_ratio = Median(ours) / Median(least);
-  std::printf("\nStart-up to the first prompt on a pipe (median of %zu): calc16 %.0f us, "
-              "a C program writing the same five bytes %.0f us, ratio %.2f\n",
-              ours.size(), 1e6 * Median(ours), 1e6 * Median(least), start_ratio);
+  std::printf(
+      "\nStart-up to the first prompt on a pipe (median of %zu): calc16 %.0f us, "
+      "a C program writing the same five bytes %.0f us, ratio %.2f\n",
+      ours.size(), 1e6 * Median(ours), 1e6 * Median(least), start_ratio);
 
   const Figures& largest = all.back();
   std::printf("\nGoals at N = %d:\n", largest.cycles);
@@ -172,9 +179,8 @@ int Main(bool quick, const char* program) {
   std::printf("- calc16/floor, through pipes <= 3: %.1f, %s\n", largest.pipes.median,
               Verdict(largest.pipes.median <= 3));
   std::printf("- bc/calc16 >= 25: %.1f, %s\n", largest.bc_over.median, Verdict(largest.bc_over.median >= 25));
-  std::printf("- peak memory the same at N = %d and N = %d: %ld and %ld KiB, %s\n", all.front().cycles,
-              largest.cycles, all.front().max_rss_kb, largest.max_rss_kb,
-              Verdict(largest.max_rss_kb <= all.front().max_rss_kb + 64));
+  std::printf("- peak memory the same at N = %d and N = %d: %ld and %ld KiB, %s\n", all.front().cycles, largest.cycles,
+              all.front().max_rss_kb, largest.max_rss_kb, Verdict(largest.max_rss_kb <= all.front().max_rss_kb + 64));
   std::printf("- start-up <= 1.1 x the C program: %.2f, %s\n", start_ratio, Verdict(start_ratio <= 1.1));
 
   std::filesystem::remove_all(dir);

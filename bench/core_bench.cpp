@@ -48,8 +48,7 @@ class LoopingConsole final : public console::Console {
 };
 
 void ReadEntry(benchmark::State& state) {
-  static constexpr std::array<std::string_view, 6> kEntries = {"42", "-32768", "$7FFF", "  1234  ",
-                                                                "+7", "-$10"};
+  static constexpr std::array<std::string_view, 6> kEntries = {"42", "-32768", "$7FFF", "  1234  ", "+7", "-$10"};
   LoopingConsole console(kEntries.data(), kEntries.size());
   calc16_test::ResetRunState();
   channel::Bind(channel::INPUT, console);
@@ -62,8 +61,8 @@ void ReadEntry(benchmark::State& state) {
 BENCHMARK(ReadEntry);
 
 void DialogueCycle(benchmark::State& state) {
-  static constexpr std::array<std::string_view, 12> kCycles = {
-      "12345", "-678", "+", "-32768", "-1", "*", "$7FFF", "3", "/", "17", "42", "-"};
+  static constexpr std::array<std::string_view, 12> kCycles = {"12345", "-678", "+", "-32768", "-1", "*",
+                                                               "$7FFF", "3",    "/", "17",     "42", "-"};
   LoopingConsole console(kCycles.data(), kCycles.size(), &state);
   calc16_test::ResetRunState();
   try {

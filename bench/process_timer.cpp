@@ -20,14 +20,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Since(Clock::time_point start) {
-  return std::chrono::duration<double>(Clock::now() - start).count();
-}
+double Since(Clock::time_point start) { return std::chrono::duration<double>(Clock::now() - start).count(); }
 
 }  // namespace
 
-Timed RunProgram(const std::vector<std::string>& argv, const std::string& input,
-                 const std::string& output) {
+Timed RunProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& output) {
   const int in = open(input.c_str(), O_RDONLY | O_CLOEXEC);
   const int out = open(output.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (in < 0 || out < 0) throw std::runtime_error("cannot open " + input + " or " + output);

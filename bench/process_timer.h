@@ -13,8 +13,7 @@ struct Timed {
 };
 
 /// Runs `argv` with standard input and output on the given files.
-Timed RunProgram(const std::vector<std::string>& argv, const std::string& input,
-                 const std::string& output);
+Timed RunProgram(const std::vector<std::string>& argv, const std::string& input, const std::string& output);
 
 /// The most memory `argv` held at once (KiB), over `runs` runs from
 /// `input`, each laid out at the same addresses where the system allows:

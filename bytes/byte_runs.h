@@ -11,7 +11,8 @@
 // characters looked at a word at a time, short copies as a few moves, two
 // words stored as one. Each reads a character's code from its byte in a
 // word, the first in the lowest.
-static_assert(std::endian::native == std::endian::little, "the word tricks take the first character as the lowest byte");
+static_assert(std::endian::native == std::endian::little,
+              "the word tricks take the first character as the lowest byte");
 
 namespace bytes {
 

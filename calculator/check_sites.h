@@ -26,9 +26,8 @@ inline constexpr Place kReadOperation{kDialogueSegment, 0x007F};
 inline constexpr Place kDivide{kDialogueSegment, 0x00B4};
 inline constexpr Place kResultLine{kDialogueSegment, 0x00D3};
 
-inline constexpr std::array kAll{kBindInput,       kBindOutput,    kPromptX, kRangeX,
-                                 kReadX,           kPromptY,       kRangeY,  kReadY,
-                                 kPromptOperation, kReadOperation, kDivide,  kResultLine};
+inline constexpr std::array kAll{kBindInput, kBindOutput, kPromptX,         kRangeX,        kReadX,  kPromptY,
+                                 kRangeY,    kReadY,      kPromptOperation, kReadOperation, kDivide, kResultLine};
 
 constexpr bool AllDistinct() {
   for (std::size_t i = 0; i < kAll.size(); ++i)

@@ -26,8 +26,8 @@ using runtime::CheckPendingError;
 // Keeps the low 16 bits, read as signed (well defined since C++20).
 std::int16_t Wrap(std::int32_t value) { return static_cast<std::int16_t>(value); }
 
-std::int16_t EnterNumber(const char* prompt, runtime::Place prompt_site,
-                         runtime::Place range_site, runtime::Place read_site) {
+std::int16_t EnterNumber(const char* prompt, runtime::Place prompt_site, runtime::Place range_site,
+                         runtime::Place read_site) {
   channel::WriteText(OUTPUT, prompt, 0);
   channel::FlushOutput(OUTPUT);
   CheckPendingError(prompt_site);

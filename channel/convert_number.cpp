@@ -38,8 +38,7 @@ Conversion ConvertNumber(const Char* text, int length) {
       accumulator = accumulator * 10 + static_cast<std::uint32_t>(text[i] - '0');
     }
     for (; i < length && text[i] >= '0' && text[i] <= '9'; ++i) {
-      const std::uint64_t next =
-          std::uint64_t{accumulator} * 10 + static_cast<std::uint32_t>(text[i] - '0');
+      const std::uint64_t next = std::uint64_t{accumulator} * 10 + static_cast<std::uint32_t>(text[i] - '0');
       if (next > 2147483647u) return kFailed;
       accumulator = static_cast<std::uint32_t>(next);
     }

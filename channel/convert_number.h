@@ -58,7 +58,8 @@ constexpr std::uint32_t DecimalValue(std::uint64_t word, int count) {
   std::uint64_t v = AtTop(word & 0x0F * kOnes, count);
   v = v * 10 + (v >> 8);
   return static_cast<std::uint32_t>(((v & 0x000000FF000000FFu) * (100 + (1000000ull << 32)) +
-                                     ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >> 32);
+                                     ((v >> 16) & 0x000000FF000000FFu) * (1 + (10000ull << 32))) >>
+                                    32);
 }
 
 /// The value of the leading `count` hexadecimal digits of `word`.
@@ -67,7 +68,8 @@ constexpr std::uint32_t HexadecimalValue(std::uint64_t word, int count) {
   std::uint64_t v = AtTop((word & 0x0F * kOnes) + letters * 9, count);
   v = (v << 4) + (v >> 8);
   return static_cast<std::uint32_t>(((v & 0x000000FF000000FFu) * ((1ull << 8) + (1ull << 56)) +
-                                     ((v >> 16) & 0x000000FF000000FFu) * (1 + (1ull << 48))) >> 32);
+                                     ((v >> 16) & 0x000000FF000000FFu) * (1 + (1ull << 48))) >>
+                                    32);
 }
 
 }  // namespace short_entry

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "channel/convert_number.h"
 #include "bytes/byte_runs.h"
+#include "channel/convert_number.h"
 
 namespace channel {
 
@@ -32,7 +32,7 @@ Conversion TakeItem(TextChannel& channel) {
   const Char* const item = channel.buffer + channel.position;
   const Char* const end = channel.buffer + channel.end;
   const Char* after = item;
-  while (after < end && *after > kBlank) ++after;
+  while (after<end&& * after> kBlank) ++after;
   const int length = static_cast<int>(after - item);
   channel.position = static_cast<std::uint16_t>(channel.position + length);
   if (after < end) return ConvertNumber(item, std::min(length, kItemLength));

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
+#include "bytes/byte_runs.h"
 #include "channel/convert_number.h"
 #include "channel/text_channel.h"
-#include "bytes/byte_runs.h"
 
 namespace channel {
 

@@ -60,7 +60,8 @@ Peeked PeekAfterRefill(TextChannel& channel);
 
 /// The next character of `channel`, refilling it when it has run out.
 inline Peeked Peek(TextChannel& channel) {
-  if (channel.position >= channel.end) [[unlikely]] return PeekAfterRefill(channel);
+  if (channel.position >= channel.end) [[unlikely]]
+    return PeekAfterRefill(channel);
   return {channel.buffer[channel.position], false};
 }
 
@@ -69,7 +70,8 @@ inline void Put(TextChannel& channel, Char character) {
   const std::uint16_t position = channel.position;
   channel.buffer[position] = character;
   channel.position = static_cast<std::uint16_t>(position + 1);
-  if (position + 1 == kBufferSize) [[unlikely]] Drain(channel);
+  if (position + 1 == kBufferSize) [[unlikely]]
+    Drain(channel);
 }
 
 /// PutText's way when the text does not fit in what is left of the buffer.

@@ -51,8 +51,7 @@ std::uint64_t FiveDigits(std::uint32_t low) {
 
 void WriteText(TextChannel& channel, std::string_view text, std::int16_t width) {
   if (INOUTRES != 0) return;
-  PutPadded(channel, reinterpret_cast<const Char*>(text.data()),
-            static_cast<int>(text.size()), width);
+  PutPadded(channel, reinterpret_cast<const Char*>(text.data()), static_cast<int>(text.size()), width);
 }
 
 void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {

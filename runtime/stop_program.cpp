@@ -56,9 +56,8 @@ void StopProgram(std::uint16_t code, Place place) {
 }
 
 void FormatReport(std::uint16_t code, Place place, ReportText& text) {
-  std::snprintf(text.data(), text.size(), "Runtime error %d at %04X:%04X.",
-                static_cast<int>(code), static_cast<unsigned>(place.segment),
-                static_cast<unsigned>(place.offset));
+  std::snprintf(text.data(), text.size(), "Runtime error %d at %04X:%04X.", static_cast<int>(code),
+                static_cast<unsigned>(place.segment), static_cast<unsigned>(place.offset));
 }
 
 }  // namespace runtime

@@ -16,7 +16,8 @@ TEST(ByteRuns, CleanRunFindsTheFirstControlCodeAndCopiesStayInPlace) {
     for (int control = -1; control < count; ++control) {
       for (const Char code : {Char{0}, Char{10}, Char{31}}) {
         std::vector<Char> from(static_cast<std::size_t>(count) + 8);
-        for (int i = 0; i < count; ++i) from[static_cast<std::size_t>(i)] = static_cast<Char>(i % 2 != 0 ? 32 + i : 255 - i);
+        for (int i = 0; i < count; ++i)
+          from[static_cast<std::size_t>(i)] = static_cast<Char>(i % 2 != 0 ? 32 + i : 255 - i);
         if (control >= 0) from[static_cast<std::size_t>(control)] = code;
         const int expected = control >= 0 ? control : count;
         EXPECT_EQ(expected, bytes::CleanRun(from.data(), count)) << count << " " << control;
@@ -27,7 +28,8 @@ TEST(ByteRuns, CleanRunFindsTheFirstControlCodeAndCopiesStayInPlace) {
         // Not a byte before or after the copy.
         EXPECT_EQ(std::vector<Char>(4, 0xAA), std::vector<Char>(to.begin(), to.begin() + 4));
         EXPECT_EQ(std::vector<Char>(to.size() - 4 - static_cast<std::size_t>(count), 0xAA),
-                  std::vector<Char>(to.begin() + 4 + count, to.end())) << count;
+                  std::vector<Char>(to.begin() + 4 + count, to.end()))
+            << count;
       }
     }
   }

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "channel/text_channel.h"
-#include "tests/scripted_console.h"
 #include "tests/run_state.h"
+#include "tests/scripted_console.h"
 
 namespace calc16_test {
 

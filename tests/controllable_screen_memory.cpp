@@ -1,6 +1,6 @@
 // A screen allocation the tests can make fail.
-#include "console/screen/screen_memory.h"
 #include "tests/controllable_screen_memory.h"
+#include "console/screen/screen_memory.h"
 
 #include <cstdlib>
 

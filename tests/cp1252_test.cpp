@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "console/text/cp1252.h"
 #include "console/terminal/title_text.h"
+#include "console/text/cp1252.h"
 
 namespace calc16_test {
 namespace {
@@ -45,7 +45,9 @@ TEST(TitleText, ControlCodesAndBrokenCharactersBecomeQuestionMarks) {
       {"/usr/bin/calc16", true, "/usr/bin/calc16"},
       {"/tmp/a\x1b]0;x\a/b", true, "/tmp/a?]0;x?/b"},
       {"/tmp/\xc3\xa9t\xc3\xa9", true, "/tmp/\xc3\xa9t\xc3\xa9"},
-      {"/tmp/\xc2\x9b" "x", true, "/tmp/??x"},  // C1 control as UTF-8
+      {"/tmp/\xc2\x9b"
+       "x",
+       true, "/tmp/??x"},  // C1 control as UTF-8
       {"/tmp/\xe9\x7f", true, "/tmp/??"},
       {"/tmp/\xe9\x9b", false, "/tmp/\xe9?"},
   };

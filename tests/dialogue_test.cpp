@@ -17,11 +17,9 @@ TEST(Arithmetic, SixteenBitResultsWrapAndDivisionTruncates) {
     char op;
     std::int16_t x, y, z;
   } cases[] = {
-      {'+', 3, 4, 7},           {'+', 32767, 1, -32768},   {'-', -32768, 1, 32767},
-      {'-', 5, 9, -4},          {'*', 256, 128, -32768},   {'*', 256, 256, 0},
-      {'*', 255, 257, -1},      {'*', -32768, -1, -32768}, {'/', 7, 2, 3},
-      {'/', -7, 2, -3},         {'/', 7, -2, -3},          {'/', -7, -2, 3},
-      {'/', -32768, -1, -32768}, {'/', 1, 2, 0},         {'+', 5, 0, 5},
+      {'+', 3, 4, 7},     {'+', 32767, 1, -32768}, {'-', -32768, 1, 32767},   {'-', 5, 9, -4}, {'*', 256, 128, -32768},
+      {'*', 256, 256, 0}, {'*', 255, 257, -1},     {'*', -32768, -1, -32768}, {'/', 7, 2, 3},  {'/', -7, 2, -3},
+      {'/', 7, -2, -3},   {'/', -7, -2, 3},        {'/', -32768, -1, -32768}, {'/', 1, 2, 0},  {'+', 5, 0, 5},
       {'*', 5, 0, 0},
   };
   for (const auto& c : cases) {
@@ -31,9 +29,7 @@ TEST(Arithmetic, SixteenBitResultsWrapAndDivisionTruncates) {
 }
 
 TEST(Arithmetic, OnlyTheStopCommandKeepsZAndOtherCodesGiveZero) {
-  auto compute = [](char op) {
-    return calculator::Compute(static_cast<std::uint8_t>(op), 3, 4, 99);
-  };
+  auto compute = [](char op) { return calculator::Compute(static_cast<std::uint8_t>(op), 3, 4, 99); };
   for (char op : std::string("Ss")) EXPECT_EQ(99, compute(op));
   for (char op : std::string("xX% \r1a\xe9\x1a")) EXPECT_EQ(0, compute(op)) << int{op};
 }
@@ -106,8 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(Dialogue, ReportNamesCodeAndPlaceSoEveryFailingSiteReadsDifferently) {
   EXPECT_EQ("Runtime error 201 at 0001:0031.", RunWithLines({"32768"}).box);
   std::set<std::string> boxes;
-  for (const auto& lines : std::vector<std::vector<std::string>>{
-           {"32768"}, {"abc"}, {"1", "32768"}, {"1", "abc"}, {"1", "0", "/"}}) {
+  for (const auto& lines :
+       std::vector<std::vector<std::string>>{{"32768"}, {"abc"}, {"1", "32768"}, {"1", "abc"}, {"1", "0", "/"}}) {
     boxes.insert(RunWithLines(lines).box);
   }
   EXPECT_EQ(5u, boxes.size());

@@ -60,7 +60,8 @@ TEST(ErrorBox, NarrowTerminalWrapsTheReportInsideTheBox) {
       EXPECT_LE(line.size(), static_cast<std::size_t>(std::max(c.columns, 24))) << c.columns;
     }
     // Every word of the report is there, in order.
-    EXPECT_TRUE(std::regex_search(box, std::regex("Runtime( |.*\r\n.*)error( |.*\r\n.*)106( |.*\r\n.*)at( |.*\r\n.*)0001:003D\\.")))
+    EXPECT_TRUE(std::regex_search(
+        box, std::regex("Runtime( |.*\r\n.*)error( |.*\r\n.*)106( |.*\r\n.*)at( |.*\r\n.*)0001:003D\\.")))
         << c.columns;
   }
 }

@@ -37,7 +37,10 @@ TEST(KeyDecoder, EscapeSequencesAreConsumedWhole) {
       {"old mouse report", "\x1b[M !!x", {'x'}},
       {"title reply", "\x1b]l title\x1b\\x", {'x'}},
       {"reply ended by BEL", "\x1b]11;rgb:0/0/0\ax", {'x'}},
-      {"Alt+key", "\x1b" "ax", {'x'}},
+      {"Alt+key",
+       "\x1b"
+       "ax",
+       {'x'}},
       {"lone Escape", "\x1b", {27}},
       {"Ctrl+C breaks into a sequence", "\x1b[1\x03x", {3, 'x'}},
       {"controls pass as codes", "\x03\x04\x7f\b\r\t", {3, 4, 127, 8, 13, 9}},

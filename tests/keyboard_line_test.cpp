@@ -79,7 +79,8 @@ TEST_F(KeyboardLineTest, TypedKeysEditTheLineAndTheEchoShowsEachChange) {
     for (const char key : test.keys) ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(static_cast<unsigned char>(key)));
     ASSERT_TRUE(line.line_ended()) << test.name;
     const int length = line.FinishLine();
-    EXPECT_EQ(test.line, std::string(reinterpret_cast<const char*>(buffer_), static_cast<std::size_t>(length))) << test.name;
+    EXPECT_EQ(test.line, std::string(reinterpret_cast<const char*>(buffer_), static_cast<std::size_t>(length)))
+        << test.name;
     EXPECT_EQ(test.shown, echo.shown) << test.name;
   }
 }
@@ -99,8 +100,8 @@ TEST_F(KeyboardLineTest, BreakKeyAsksForTheBreakUntilTheSessionIsInactive) {
 // One bound, 1 MiB, for a paste and what is left of the ones before it.
 TEST_F(KeyboardLineTest, PastesWaitingTogetherHoldAtMostTheLimit) {
   EXPECT_TRUE(PasteDigits(KeyboardLine::kPasteLimit));  // alone, just the limit
-  EXPECT_FALSE(PasteDigits(1));                          // nothing more fits beside it
-  EXPECT_EQ("1111111\r\n", NextLine());                  // a line taken makes room for that much
+  EXPECT_FALSE(PasteDigits(1));                         // nothing more fits beside it
+  EXPECT_EQ("1111111\r\n", NextLine());                 // a line taken makes room for that much
   EXPECT_FALSE(PasteDigits(9));
   EXPECT_TRUE(PasteDigits(8));
   EXPECT_FALSE(PasteDigits(1));
@@ -151,7 +152,8 @@ TEST_F(KeyboardLineTest, InactiveAPasteDoesNothing) {
 // room, and the console keeps it. Keys the line editor ignores take none.
 TEST_F(KeyboardLineTest, TypeAheadHoldsSixtyFourKeys) {
   std::string typed;  // digits and blanks
-  for (int i = 0; i < console::TypeAhead::kCapacity - 1; ++i) typed += static_cast<char>(i % 5 == 2 ? ' ' : '0' + i % 10);
+  for (int i = 0; i < console::TypeAhead::kCapacity - 1; ++i)
+    typed += static_cast<char>(i % 5 == 2 ? ' ' : '0' + i % 10);
   for (const char key : typed + '\r') ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key)) << typed;
   EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(console::kTabKey));
   EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));

@@ -20,9 +20,9 @@ TEST(LineEditor, KeepsTypedCharactersWithBackspaceAndIgnoresControlCodes) {
     std::string line;
   } cases[] = {
       {"45\b6", "46"},
-      {"\b\b1", "1"},          // Backspace on an empty line does nothing
-      {"1\t2", "12"},          // Tab is ignored
-      {"a\x1b[Db", "a[Db"},    // Escape alone is a control code
+      {"\b\b1", "1"},        // Backspace on an empty line does nothing
+      {"1\t2", "12"},        // Tab is ignored
+      {"a\x1b[Db", "a[Db"},  // Escape alone is a control code
       {"\x7f\xe9\xff", "\x7f\xe9\xff"},
       {std::string(130, 'x'), std::string(126, 'x')},
       {std::string(126, 'x') + "\by", std::string(125, 'x') + "y"},

@@ -1,7 +1,7 @@
 #include <algorithm>
 #include <cctype>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <random>
 #include <string>
 
@@ -55,7 +55,9 @@ const Entry kEntries[] = {
     {"$G", 0, 106},
     {"$:", 0, 106},
     {"$\xc1", 0, 106},
-    {"-\x92" "1", 0, 106},  // a sign, then a code whose bits the "$" test must not read askew
+    {"-\x92"
+     "1",
+     0, 106},  // a sign, then a code whose bits the "$" test must not read askew
     {"$ff", 255, 0},
     {"$FF", 255, 0},
     {"$7FFF", 32767, 0},
@@ -104,9 +106,9 @@ TEST_P(EntrySyntax, ReadNumberYieldsValueOrError) {
 // A case's name spells its entry: letters and digits as they are, other
 // codes by name, runs of four or more counted (4x9 for 9999).
 std::string EntryName(const ::testing::TestParamInfo<Entry>& entry) {
-  static const std::map<char, const char*> kNames = {
-      {' ', "Blank"}, {'\t', "Tab"}, {'$', "Hex"}, {'+', "Plus"}, {'-', "Minus"}, {'/', "Slash"},
-      {':', "Colon"}, {'@', "At"}, {'`', "Grave"}};
+  static const std::map<char, const char*> kNames = {{' ', "Blank"}, {'\t', "Tab"},  {'$', "Hex"},
+                                                     {'+', "Plus"},  {'-', "Minus"}, {'/', "Slash"},
+                                                     {':', "Colon"}, {'@', "At"},    {'`', "Grave"}};
   const std::string& typed = entry.param.typed;
   std::string name;
   for (std::size_t i = 0; i < typed.size();) {
@@ -116,7 +118,7 @@ std::string EntryName(const ::testing::TestParamInfo<Entry>& entry) {
     const auto known = kNames.find(c);
     const std::string one = std::isalnum(static_cast<unsigned char>(c)) != 0 ? std::string(1, c)
                             : known != kNames.end()                          ? known->second
-                                                  : "Code" + std::to_string(static_cast<unsigned char>(c));
+                                                    : "Code" + std::to_string(static_cast<unsigned char>(c));
     if (run >= 4) {
       name += std::to_string(run) + "x" + one;
     } else {

@@ -61,7 +61,12 @@ TEST_F(ChannelRead, CharacterIsTakenAsItComes) {
   const struct {
     const char* line;
     int code;
-  } cases[] = {{"", 13}, {" x", 32}, {"+abc", '+'}, {"\x1a" "a", 26}};
+  } cases[] = {{"", 13},
+               {" x", 32},
+               {"+abc", '+'},
+               {"\x1a"
+                "a",
+                26}};
   for (const auto& c : cases) {
     Type({c.line});
     EXPECT_EQ(c.code, channel::ReadCharacter(INPUT)) << '"' << c.line << '"';
@@ -86,7 +91,9 @@ TEST_F(ChannelRead, SkipDropsRestOfLineWithoutRefilling) {
 }
 
 TEST_F(ChannelRead, SkipStopsBeforeACode26) {
-  Type({"ab\x1a" "cd"});
+  Type(
+      {"ab\x1a"
+       "cd"});
   channel::SkipLine(INPUT);
   EXPECT_EQ(2, INPUT.position);
 }

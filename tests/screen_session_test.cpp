@@ -74,8 +74,8 @@ TEST_F(ScreenSessionTest, BreakKeepsTheScreenAndCloseTakesItInEachState) {
     bool screen;
     bool inactive;
   };
-  for (const State state : {State{"before the window", false, false}, State{"running", true, false},
-                            State{"inactive", true, true}}) {
+  for (const State state :
+       {State{"before the window", false, false}, State{"running", true, false}, State{"inactive", true, true}}) {
     for (const bool close : {false, true}) {
       ResetRunState();
       runtime::InstallConsoleExitProcedure(console_);

@@ -5,8 +5,8 @@
 
 #include "calculator/program.h"
 #include "channel/text_channel.h"
-#include "tests/typed_lines.h"
 #include "tests/run_state.h"
+#include "tests/typed_lines.h"
 
 namespace calc16_test {
 

@@ -5,8 +5,8 @@
 #include "channel/text_channel.h"
 #include "runtime/checks.h"
 #include "runtime/stop_program.h"
-#include "tests/scripted_console.h"
 #include "tests/run_state.h"
+#include "tests/scripted_console.h"
 
 namespace calc16_test {
 namespace {
@@ -45,9 +45,7 @@ TEST_F(StopProgramTest, ExitProcedureInstalledWhileRunningRunsNextWithErrorClear
   EXPECT_EQ("first:0 second:0", trail);
 }
 
-TEST_F(StopProgramTest, ProcessEndsWithLowEightBitsOfTheCode) {
-  EXPECT_EQ(106, Stop(0x016A, runtime::kNoPlace));
-}
+TEST_F(StopProgramTest, ProcessEndsWithLowEightBitsOfTheCode) { EXPECT_EQ(106, Stop(0x016A, runtime::kNoPlace)); }
 
 TEST_F(StopProgramTest, FailedCheckIsReportedAndConsoleDoesNotWait) {
   EXPECT_EQ(203, Stop(203, Place{2, 0x0ABC}));

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "console/text/control_codes.h"
 #include "console/stream/stream_console.h"
+#include "console/text/control_codes.h"
 
 namespace calc16_test {
 namespace {
@@ -69,13 +69,43 @@ std::string Shown(const std::string& chars) {
 TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
   const std::string clean = "0123456789abcdefghijklmnopqrstuvwxyz";
   const std::string drains[] = {
-      "", "x", "ab", "\r\n", " x = ", " Operation: ", " Resultat = -12345\r\n", "a\rb", "a\nb",
-      "a\ab", "a\x01\x1f" "b", "ab\r", "\r\nx", "a\r\n\r\n", "a\r\nb\r\n", "a\rbcd", "\abcd", "a\r b", "\r 1",
-      clean.substr(0, 7), clean.substr(0, 8), clean.substr(0, 15), clean.substr(0, 16), clean.substr(0, 17), clean.substr(0, 31),
-      clean.substr(0, 32), clean.substr(0, 33),
-      clean.substr(0, 13) + "\r\n", clean.substr(0, 14) + "\r\n", clean.substr(0, 15) + "\r\n",
-      clean.substr(0, 30) + "\r\n", clean.substr(0, 31) + "\r\n", clean.substr(0, 16) + "\x02" + "\r\n",
-      "a\x01" + clean.substr(0, 15), "a\x01" + clean.substr(0, 20), "\r" + clean.substr(0, 20) + "\r\n",
+      "",
+      "x",
+      "ab",
+      "\r\n",
+      " x = ",
+      " Operation: ",
+      " Resultat = -12345\r\n",
+      "a\rb",
+      "a\nb",
+      "a\ab",
+      "a\x01\x1f"
+      "b",
+      "ab\r",
+      "\r\nx",
+      "a\r\n\r\n",
+      "a\r\nb\r\n",
+      "a\rbcd",
+      "\abcd",
+      "a\r b",
+      "\r 1",
+      clean.substr(0, 7),
+      clean.substr(0, 8),
+      clean.substr(0, 15),
+      clean.substr(0, 16),
+      clean.substr(0, 17),
+      clean.substr(0, 31),
+      clean.substr(0, 32),
+      clean.substr(0, 33),
+      clean.substr(0, 13) + "\r\n",
+      clean.substr(0, 14) + "\r\n",
+      clean.substr(0, 15) + "\r\n",
+      clean.substr(0, 30) + "\r\n",
+      clean.substr(0, 31) + "\r\n",
+      clean.substr(0, 16) + "\x02" + "\r\n",
+      "a\x01" + clean.substr(0, 15),
+      "a\x01" + clean.substr(0, 20),
+      "\r" + clean.substr(0, 20) + "\r\n",
   };
   for (const std::string& drain : drains) {
     for (const Char stale : {Char{0}, Char{'z'}, console::kCarriageReturn}) {

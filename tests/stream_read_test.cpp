@@ -64,7 +64,8 @@ class MemoryFiles {
     stream->~StreamConsole();
     for (const int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) dup2(saved_[fd], fd);
     read.transcript.resize(static_cast<std::size_t>(lseek(out_, 0, SEEK_END)));
-    EXPECT_EQ(static_cast<ssize_t>(read.transcript.size()), pread(out_, read.transcript.data(), read.transcript.size(), 0));
+    EXPECT_EQ(static_cast<ssize_t>(read.transcript.size()),
+              pread(out_, read.transcript.data(), read.transcript.size(), 0));
     if (!read.transcript.empty()) read.transcript.pop_back();  // the box's empty line
   }
 
@@ -110,7 +111,8 @@ TEST(StreamRead, LinesAroundABlocksEndAreReadAsTheReferenceReadsThem) {
         for (int last = kBlock - 20; last <= kBlock + 2; ++last) starts.push_back(last - size);
         for (const int start : starts) {
           const auto whole = static_cast<std::size_t>((start - 3) / 127);
-          const std::string rest = std::string(static_cast<std::size_t>((start - 3) % 127), '9') + "\n1\n" + line + after;
+          const std::string rest =
+              std::string(static_cast<std::size_t>((start - 3) % 127), '9') + "\n1\n" + line + after;
           input.assign(fillers, 0, 127 * whole);
           input += rest;
           const std::vector<std::string> tail = ReferenceLines(rest);
@@ -126,7 +128,8 @@ TEST(StreamRead, LinesAroundABlocksEndAreReadAsTheReferenceReadsThem) {
                           << (edited ? ", edited" : "") << ", at " << start << ": the lines read\n"
                           << ::testing::PrintToString(read.lines.substr(128 * whole)) << "\nnot\n"
                           << ::testing::PrintToString(lines.substr(128 * whole)) << "\nand the echo\n"
-                          << ::testing::PrintToString(read.transcript.substr(std::min(read.transcript.size(), 127 * whole)));
+                          << ::testing::PrintToString(
+                                 read.transcript.substr(std::min(read.transcript.size(), 127 * whole)));
             return;
           }
           ++cases;

@@ -38,9 +38,14 @@ void KeyboardLine::Edit(int key) {
     return;
   }
   switch (line_.Feed(static_cast<Char>(key))) {
-    case LineEditor::Effect::kAppended: echo_.Typed(*session_.screen(), line_.last()); break;
-    case LineEditor::Effect::kErased: echo_.Erased(*session_.screen()); break;
-    case LineEditor::Effect::kNone: break;
+    case LineEditor::Effect::kAppended:
+      echo_.Typed(*session_.screen(), line_.last());
+      break;
+    case LineEditor::Effect::kErased:
+      echo_.Erased(*session_.screen());
+      break;
+    case LineEditor::Effect::kNone:
+      break;
   }
 }
 

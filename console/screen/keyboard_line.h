@@ -72,9 +72,9 @@ class KeyboardLine {
   bool reading_ = false;  // a READBUF is collecting a line
   bool line_ended_ = false;
 
-  PasteBuffer paste_;            // a paste's keys, Enter as CR, waiting for lines
-  std::size_t pasted_ = 0;       // how many of them have gone into lines
-  PasteBuffer arriving_;         // the paste being received
+  PasteBuffer paste_;       // a paste's keys, Enter as CR, waiting for lines
+  std::size_t pasted_ = 0;  // how many of them have gone into lines
+  PasteBuffer arriving_;    // the paste being received
   bool paste_refused_ = false;
   bool after_carriage_return_ = false;
 };

@@ -17,7 +17,7 @@ class Screen {
     kWrapped,   // ... in the 80th column, which ended its row
     kNewLine,   // carriage return
     kBackedUp,  // Backspace: back one column, blanked
-    kBeep,  // the bell code
+    kBeep,      // the bell code
   };
 
   Screen();

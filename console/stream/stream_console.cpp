@@ -1,5 +1,8 @@
 #include "console/stream/stream_console.h"
 
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
 #include <algorithm>
 #include <bit>
 #include <cerrno>
@@ -7,16 +10,13 @@
 #include <cstdlib>
 #include <cstring>
 #include <experimental/simd>
-#include <poll.h>
-#include <termios.h>
-#include <unistd.h>
 
 #include "bytes/byte_runs.h"
+#include "console/system/signal_watch.h"
+#include "console/system/write_all.h"
 #include "console/text/control_codes.h"
 #include "console/text/line_editor.h"
-#include "console/system/signal_watch.h"
 #include "console/text/terminal_glyph.h"
-#include "console/system/write_all.h"
 #include "runtime/stop_program.h"
 
 namespace console {
@@ -26,8 +26,8 @@ bool StreamConsole::Start(const ClosedStandardFiles& closed) {
   to_terminal_ = isatty(STDOUT_FILENO) != 0;
   utf8_ = to_terminal_ && LocaleIsUtf8();
   termios settings;
-  terminal_echoes_ = tcgetattr(STDIN_FILENO, &settings) == 0 &&
-                     (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
+  terminal_echoes_ =
+      tcgetattr(STDIN_FILENO, &settings) == 0 && (settings.c_lflag & ICANON) != 0 && (settings.c_lflag & ECHO) != 0;
   echo_as_typed_ = !terminal_echoes_ && !to_terminal_;
   // Its only events are the signals that end it.
   TakeEventsFrom(AnySignalCame());
@@ -302,8 +302,6 @@ void StreamConsole::EndTranscriptLine() {
   output_[output_size_++] = kLineFeed;
 }
 
-void StreamConsole::Gone() {
-  runtime::StopProgram(runtime::kBreak, runtime::kNoPlace);
-}
+void StreamConsole::Gone() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }
 
 }  // namespace console

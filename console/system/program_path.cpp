@@ -1,8 +1,8 @@
 #include "console/system/program_path.h"
 
+#include <unistd.h>
 #include <climits>
 #include <cstring>
-#include <unistd.h>
 
 namespace console {
 

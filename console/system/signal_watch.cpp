@@ -1,11 +1,11 @@
 #include "console/system/signal_watch.h"
 
-#include <cerrno>
-#include <csignal>
 #include <fcntl.h>
-#include <initializer_list>
 #include <poll.h>
 #include <unistd.h>
+#include <cerrno>
+#include <csignal>
+#include <initializer_list>
 
 namespace console {
 
@@ -30,9 +30,15 @@ extern "C" void OnSignal(int signal_number) {
       interrupted = 1;
       if (interrupt_closes != 0) close_requested = 1;
       break;
-    case SIGTSTP: suspend_requested = 1; break;
-    case SIGCONT: continued = 1; break;
-    default: close_requested = 1; break;
+    case SIGTSTP:
+      suspend_requested = 1;
+      break;
+    case SIGCONT:
+      continued = 1;
+      break;
+    default:
+      close_requested = 1;
+      break;
   }
   any_came = 1;
   const char byte = 1;
@@ -40,9 +46,7 @@ extern "C" void OnSignal(int signal_number) {
   errno = saved_errno;
 }
 
-bool Pending() {
-  return close_requested != 0 || interrupted != 0 || suspend_requested != 0 || continued != 0;
-}
+bool Pending() { return close_requested != 0 || interrupted != 0 || suspend_requested != 0 || continued != 0; }
 
 void DrainWakePipe() {
   char bytes[64];

@@ -1,8 +1,8 @@
 #include "console/system/standard_files.h"
 
-#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <cerrno>
 
 namespace console {
 

@@ -1,10 +1,10 @@
 #include "console/system/start_task.h"
 
-#include <cstdlib>
 #include <unistd.h>
+#include <cstdlib>
 
-#include "console/system/standard_files.h"
 #include "console/stream/stream_console.h"
+#include "console/system/standard_files.h"
 #include "console/terminal/terminal_console.h"
 
 namespace console {

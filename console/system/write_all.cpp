@@ -1,7 +1,7 @@
 #include "console/system/write_all.h"
 
-#include <cerrno>
 #include <unistd.h>
+#include <cerrno>
 
 #include "console/system/signal_watch.h"
 

@@ -27,11 +27,18 @@ int KeyDecoder::Feed(std::uint8_t byte) {
           state_ = State::kCsi;
           parameter_ = 0;
           return kNoKey;
-        case 'O': state_ = State::kSs3; return kNoKey;
-        case ']': case 'P': case 'X': case '^': case '_':
+        case 'O':
+          state_ = State::kSs3;
+          return kNoKey;
+        case ']':
+        case 'P':
+        case 'X':
+        case '^':
+        case '_':
           state_ = State::kString;
           return kNoKey;
-        case kEsc: return kNoKey;  // ESC ESC: the first stands alone, and is ignored
+        case kEsc:
+          return kNoKey;  // ESC ESC: the first stands alone, and is ignored
         default:
           // Alt with a key, consumed whole. A control code is not part of it.
           state_ = State::kGround;
@@ -69,8 +76,10 @@ int KeyDecoder::Feed(std::uint8_t byte) {
       return byte < 0x20 ? Ground(byte) : kNoKey;
 
     case State::kString:
-      if (byte == kBel || ++length_ > kMaxString) state_ = State::kGround;
-      else if (byte == kEsc) state_ = State::kStringEscape;
+      if (byte == kBel || ++length_ > kMaxString)
+        state_ = State::kGround;
+      else if (byte == kEsc)
+        state_ = State::kStringEscape;
       return kNoKey;
 
     case State::kStringEscape:
@@ -85,8 +94,11 @@ int KeyDecoder::Feed(std::uint8_t byte) {
         return Ground(byte);
       }
       switch (character_.Feed(byte)) {
-        case Utf8Decoder::Step::kMore: return kNoKey;
-        case Utf8Decoder::Step::kMalformed: state_ = State::kGround; return kNoKey;
+        case Utf8Decoder::Step::kMore:
+          return kNoKey;
+        case Utf8Decoder::Step::kMalformed:
+          state_ = State::kGround;
+          return kNoKey;
         case Utf8Decoder::Step::kCharacter: {
           state_ = State::kGround;
           const int code = CodeOf(character_.character());

@@ -31,11 +31,11 @@ class KeyDecoder {
  private:
   enum class State {
     kGround,
-    kEscape,      // after ESC
-    kCsi,         // ESC [ ... final
-    kMouse,       // ESC [ M and three raw bytes
-    kSs3,         // ESC O and one byte
-    kString,      // ESC ] P X ^ _ ... BEL or ESC backslash
+    kEscape,  // after ESC
+    kCsi,     // ESC [ ... final
+    kMouse,   // ESC [ M and three raw bytes
+    kSs3,     // ESC O and one byte
+    kString,  // ESC ] P X ^ _ ... BEL or ESC backslash
     kStringEscape,
     kUtf8,
   };
@@ -44,9 +44,9 @@ class KeyDecoder {
 
   bool utf8_;
   State state_ = State::kGround;
-  int length_ = 0;      // bytes of the escape sequence so far
-  int remaining_ = 0;   // mouse bytes still to come
-  int parameter_ = 0;   // the CSI sequence's first parameter so far
+  int length_ = 0;     // bytes of the escape sequence so far
+  int remaining_ = 0;  // mouse bytes still to come
+  int parameter_ = 0;  // the CSI sequence's first parameter so far
   Utf8Decoder character_;
 };
 

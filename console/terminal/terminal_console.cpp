@@ -1,18 +1,18 @@
 #include "console/terminal/terminal_console.h"
 
-#include <cerrno>
-#include <cstdlib>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdlib>
 
 #include "console/screen/keys.h"
 #include "console/system/signal_watch.h"
+#include "console/system/write_all.h"
 #include "console/terminal/error_box.h"
 #include "console/terminal/title_text.h"
 #include "console/text/terminal_glyph.h"
-#include "console/system/write_all.h"
 #include "runtime/stop_program.h"
 
 namespace console {

@@ -1,8 +1,8 @@
 #include "console/terminal/terminal_guard.h"
 
+#include <unistd.h>
 #include <csignal>
 #include <cstring>
-#include <unistd.h>
 
 namespace console {
 
@@ -73,9 +73,7 @@ bool TerminalGuard::Take(int fd) {
   return true;
 }
 
-bool TerminalGuard::Reapply() {
-  return fd_ >= 0 && InForeground(fd_) && tcsetattr(fd_, TCSANOW, &raw_) == 0;
-}
+bool TerminalGuard::Reapply() { return fd_ >= 0 && InForeground(fd_) && tcsetattr(fd_, TCSANOW, &raw_) == 0; }
 
 bool TerminalGuard::StillRaw() const {
   termios now = {};

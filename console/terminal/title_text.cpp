@@ -12,9 +12,12 @@ int CharacterLength(const unsigned char* text) {
   Utf8Decoder decoder;
   for (int length = 1;; ++length) {
     switch (decoder.Feed(text[length - 1])) {
-      case Utf8Decoder::Step::kMore: break;
-      case Utf8Decoder::Step::kMalformed: return 0;
-      case Utf8Decoder::Step::kCharacter: return decoder.character() >= 0xA0 ? length : 0;
+      case Utf8Decoder::Step::kMore:
+        break;
+      case Utf8Decoder::Step::kMalformed:
+        return 0;
+      case Utf8Decoder::Step::kCharacter:
+        return decoder.character() >= 0xA0 ? length : 0;
     }
   }
 }

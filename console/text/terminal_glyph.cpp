@@ -1,8 +1,8 @@
 #include "console/text/terminal_glyph.h"
 
+#include <langinfo.h>
 #include <clocale>
 #include <cstring>
-#include <langinfo.h>
 
 #include "console/text/cp1252.h"
 

@@ -21,7 +21,8 @@ Utf8Decoder::Step Utf8Decoder::Feed(std::uint8_t byte) {
   }
   character_ = (character_ << 6) | (byte & 0x3F);
   if (--remaining_ > 0) return Step::kMore;
-  const bool well_formed = character_ >= minimum_ && (character_ < 0xD800 || character_ > 0xDFFF) && character_ <= 0x10FFFF;
+  const bool well_formed =
+      character_ >= minimum_ && (character_ < 0xD800 || character_ > 0xDFFF) && character_ <= 0x10FFFF;
   return well_formed ? Step::kCharacter : Step::kMalformed;
 }
 

@@ -8,9 +8,12 @@ namespace console {
 
 namespace {
 
+// The page's script, which the formatter would take for C++.
+// clang-format off
 EM_JS(void, ProgramUrl, (char* out, int size), {
   stringToUTF8(Module.calc16.programUrl().slice(0, size - 1), out, size);
 });
+// clang-format on
 
 }  // namespace
 

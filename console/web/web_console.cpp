@@ -6,10 +6,10 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "console/screen/screen_text.h"
-#include "console/text/cp1252.h"
 #include "console/screen/event_turns.h"
 #include "console/screen/keys.h"
+#include "console/screen/screen_text.h"
+#include "console/text/cp1252.h"
 
 namespace console {
 
@@ -23,6 +23,8 @@ constexpr int kEventClose = 3;  // the frame's Close button
 
 // The page's side. Each returns at once but WaitForEvent, which gives the
 // browser its turn until an event comes (or, with 0, just once).
+// The page's script, which the formatter would take for C++.
+// clang-format off
 EM_JS(int, NextEvent, (int* value), {
   const event = Module.calc16.nextEvent();
   HEAP32[value >> 2] = event.value;
@@ -41,6 +43,7 @@ EM_JS(void, ShowTitle, (const char* title, int inactive), {
 });
 EM_JS(void, Beep, (), { Module.calc16.beep(); });
 EM_ASYNC_JS(void, ShowBox, (const char* text), { await Module.calc16.showErrorBox(UTF8ToString(text)); });
+// clang-format on
 
 }  // namespace
 

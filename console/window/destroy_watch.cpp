@@ -1,14 +1,13 @@
 #include "console/window/destroy_watch.h"
 
-#include <QWidget>
 #include <xcb/xproto.h>
+#include <QWidget>
 
 #include "console/window/screen_view.h"
 
 namespace console {
 
-DestroyWatch::DestroyWatch(const QWidget& window, WindowEvents& events)
-    : window_(window), events_(events) {}
+DestroyWatch::DestroyWatch(const QWidget& window, WindowEvents& events) : window_(window), events_(events) {}
 
 bool DestroyWatch::nativeEventFilter(const QByteArray& type, void* message, qintptr*) {
   if (type != "xcb_generic_event_t") return false;

@@ -2,8 +2,8 @@
 
 #include <QKeyEvent>
 
-#include "console/text/cp1252.h"
 #include "console/screen/keys.h"
+#include "console/text/cp1252.h"
 
 namespace console {
 
@@ -18,13 +18,18 @@ int KeyOf(const QKeyEvent& event) {
   const int key = event.key();
   if (key == Qt::Key_Cancel || event.nativeVirtualKey() == kX11Break) return kBreakKey;
   switch (key) {
-    case Qt::Key_Backspace: return kBackspaceKey;
+    case Qt::Key_Backspace:
+      return kBackspaceKey;
     case Qt::Key_Return:
-    case Qt::Key_Enter: return kEnterKey;
-    case Qt::Key_Escape: return kEscapeKey;
+    case Qt::Key_Enter:
+      return kEnterKey;
+    case Qt::Key_Escape:
+      return kEscapeKey;
     case Qt::Key_Tab:
-    case Qt::Key_Backtab: return kTabKey;
-    default: break;
+    case Qt::Key_Backtab:
+      return kTabKey;
+    default:
+      break;
   }
   // Ctrl with a letter is that letter's control code: Ctrl+C is 3.
   if ((event.modifiers() & Qt::ControlModifier) != 0 && key >= Qt::Key_A && key <= Qt::Key_Z) {

@@ -9,14 +9,14 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QWheelEvent>
 
 #include <algorithm>
 
-#include "console/text/cp1252.h"
 #include "console/screen/keys.h"
+#include "console/text/cp1252.h"
 #include "console/window/grid_font.h"
 #include "console/window/key_mapping.h"
 #include "console/window/screen_accessible.h"
@@ -32,8 +32,12 @@ constexpr double kLargestPointSize = 72;
 }  // namespace
 
 ScreenView::ScreenView(const Screen& screen, WindowEvents& events)
-    : screen_(screen), events_(events), font_(GridFont(QFontDatabase::systemFont(QFontDatabase::FixedFont))),
-      system_point_size_(font_.pointSizeF()), told_text_(Text()), told_scrolls_(screen.scrolls()) {
+    : screen_(screen),
+      events_(events),
+      font_(GridFont(QFontDatabase::systemFont(QFontDatabase::FixedFont))),
+      system_point_size_(font_.pointSizeF()),
+      told_text_(Text()),
+      told_scrolls_(screen.scrolls()) {
   SetFont(font_);
   setFocusPolicy(Qt::StrongFocus);
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -144,13 +148,11 @@ void ScreenView::paintEvent(QPaintEvent* event) {
       if (code == ' ') continue;
       const char32_t character = UnicodeOf(code);
       painter.setPen(selected ? palette().base().color() : palette().text().color());
-      painter.drawText(column * cell_width_, row * cell_height_ + ascent_,
-                       QString::fromUcs4(&character, 1));
+      painter.drawText(column * cell_width_, row * cell_height_ + ascent_, QString::fromUcs4(&character, 1));
     }
   }
   const QRect caret = Cell(screen_.row(), screen_.column());
-  painter.fillRect(caret.left(), caret.bottom() - kCaretHeight + 1, caret.width(), kCaretHeight,
-                   palette().text());
+  painter.fillRect(caret.left(), caret.bottom() - kCaretHeight + 1, caret.width(), kCaretHeight, palette().text());
 }
 
 // The window's own keys: copy, paste and zoom. Ctrl+C stays the break key.

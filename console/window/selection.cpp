@@ -28,8 +28,7 @@ void Selection::SelectAll(const Screen& screen) {
 }
 
 void Selection::Bounds(const Screen& screen, Cell& first, Cell& last) const {
-  const bool forward = anchor_.row < extent_.row ||
-                       (anchor_.row == extent_.row && anchor_.column <= extent_.column);
+  const bool forward = anchor_.row < extent_.row || (anchor_.row == extent_.row && anchor_.column <= extent_.column);
   first = forward ? anchor_ : extent_;
   last = forward ? extent_ : anchor_;
   if (unit_ == Unit::kRow) {

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/text/control_codes.h"
-#include "console/text/cp1252.h"
 #include "console/screen/event_turns.h"
 #include "console/screen/keys.h"
 #include "console/system/signal_watch.h"
+#include "console/text/control_codes.h"
+#include "console/text/cp1252.h"
 #include "console/window/console_window.h"
 #include "runtime/stop_program.h"
 

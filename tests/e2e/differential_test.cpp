@@ -40,26 +40,33 @@ ProgramRun RunCalc16OnFileOf(const std::string& input) {
 TEST(Differential, EdgeInputsGiveWhatTheReferenceGives) {
   const std::string cases[] = {
       "3\n4\n+\n" + kStop,
-      "3\r4\r\n+\r\r\n" + kStop,                        // CR and CR LF ends, and an empty line
-      "3\n4\n+",                                         // a last line without a line end
+      "3\r4\r\n+\r\r\n" + kStop,                          // CR and CR LF ends, and an empty line
+      "3\n4\n+",                                          // a last line without a line end
       "3\n4\n+\r",                                        // ... and a lone CR at the end
-      "1" + std::string(125, ' ') + "\n2\n*\n" + kStop,  // 126 characters
-      "1" + std::string(126, ' ') + "9\n2\n*\n" + kStop, // 127: the last one is dropped
-      std::string(31, '0') + "12\n1\n+\n" + kStop,       // only 32 characters of an item count
+      "1" + std::string(125, ' ') + "\n2\n*\n" + kStop,   // 126 characters
+      "1" + std::string(126, ' ') + "9\n2\n*\n" + kStop,  // 127: the last one is dropped
+      std::string(31, '0') + "12\n1\n+\n" + kStop,        // only 32 characters of an item count
       std::string(32, '0') + "7\n1\n+\n" + kStop,
-      "45\b6\n\b\b1\t2\n\x01+\x7f\n" + kStop,           // Backspace, Tab, control codes, DEL
-      "\n\n  \t 5\n-$8000\n/\n" + kStop,                 // empty lines before an entry
-      "abc\n", "1\nabc\n", "32768\n", "1\n-32769\n", "7\n0\n/\n",  // each error exit
-      "2147483647\n", "2147483648\n", "$FFFFFFFF\n1\n+\n" + kStop, "$100000000\n",
-      "1\n2\n\ndropped\n" + kStop,                       // the empty operation line
-      "1\n2\n",                                          // input ends at the operation
+      "45\b6\n\b\b1\t2\n\x01+\x7f\n" + kStop,  // Backspace, Tab, control codes, DEL
+      "\n\n  \t 5\n-$8000\n/\n" + kStop,       // empty lines before an entry
+      "abc\n",
+      "1\nabc\n",
+      "32768\n",
+      "1\n-32769\n",
+      "7\n0\n/\n",  // each error exit
+      "2147483647\n",
+      "2147483648\n",
+      "$FFFFFFFF\n1\n+\n" + kStop,
+      "$100000000\n",
+      "1\n2\n\ndropped\n" + kStop,  // the empty operation line
+      "1\n2\n",                     // input ends at the operation
       "",
       "1 2\n3 4\n +\n" + kStop,
       "\x1a\n1\n+\n" + kStop,                            // code 26 in a line
-      "+000012\n       -000005\n+\n" + kStop,             // lines of 7 and 14 characters
-      "000000000000003\n0000000000000004\n*\n" + kStop,   // ... of 15 and 16
+      "+000012\n       -000005\n+\n" + kStop,            // lines of 7 and 14 characters
+      "000000000000003\n0000000000000004\n*\n" + kStop,  // ... of 15 and 16
       "00000001\n000000000002\n-\n" + kStop,             // ... of 8 and 12
-      "3\n4\b5\n*\n7\r\n8\n-\n" + kStop,                // short lines between edited and CR LF ones
+      "3\n4\b5\n*\n7\r\n8\n-\n" + kStop,                 // short lines between edited and CR LF ones
   };
   for (const std::string& input : cases) ExpectAsReference(input, RunCalc16(input), input);
 }
@@ -97,9 +104,12 @@ std::string RandomInput(std::mt19937& random) {
   auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
   auto line_end = [&]() -> std::string {
     switch (pick(6)) {
-      case 0: return "\r";
-      case 1: return "\r\n";
-      default: return "\n";
+      case 0:
+        return "\r";
+      case 1:
+        return "\r\n";
+      default:
+        return "\n";
     }
   };
   auto number = [&]() -> std::string {
@@ -112,15 +122,28 @@ std::string RandomInput(std::mt19937& random) {
         text = hex;
         break;
       }
-      default: text = std::to_string(value); break;
+      default:
+        text = std::to_string(value);
+        break;
     }
     switch (pick(12)) {
-      case 0: text = " " + text + " "; break;
-      case 1: text += "x"; break;
-      case 2: text.insert(text.size() / 2, "\b"); break;
-      case 3: text = "\t" + text; break;
-      case 4: text = line_end() + text; break;
-      default: break;
+      case 0:
+        text = " " + text + " ";
+        break;
+      case 1:
+        text += "x";
+        break;
+      case 2:
+        text.insert(text.size() / 2, "\b");
+        break;
+      case 3:
+        text = "\t" + text;
+        break;
+      case 4:
+        text = line_end() + text;
+        break;
+      default:
+        break;
     }
     return text;
   };

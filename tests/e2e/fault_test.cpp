@@ -55,7 +55,8 @@ TEST(Fault, SignalWhileWaitingForALineEndsWith255OnAFreshLine) {
     ASSERT_GT(got, 0);
     transcript.append(chunk, static_cast<std::size_t>(got));
     kill(calc.pid, signal_number);
-    while ((got = read(calc.from_child, chunk, sizeof chunk)) > 0) transcript.append(chunk, static_cast<std::size_t>(got));
+    while ((got = read(calc.from_child, chunk, sizeof chunk)) > 0)
+      transcript.append(chunk, static_cast<std::size_t>(got));
     int status = 0;
     waitpid(calc.pid, &status, 0);
     ASSERT_TRUE(WIFEXITED(status)) << signal_number;
@@ -120,7 +121,9 @@ TEST(Fault, TerminalInputThatGoesAwayEndsWith255) {
 
 TEST(Fault, NulBytesAreIgnoredLikeOtherControlCodes) {
   using namespace std::string_literals;
-  const ProgramRun run = RunCalc16("1\0\0 2\n\0" "3\n+\0\n0\n0\nS\n"s);
+  const ProgramRun run = RunCalc16(
+      "1\0\0 2\n\0"
+      "3\n+\0\n0\n0\nS\n"s);
   EXPECT_EQ(
       " x = 1 2\n y = 3\n Operation: +\n Resultat = 4\n"
       " x = 0\n y = 0\n Operation: S\n Resultat = 4\n",
@@ -153,8 +156,7 @@ ProgramRun RunFromFile(const std::string& path) {
 TEST(Fault, LineOfMegabytesWithoutLineEndKeepsItsFirst126CharactersInFlatMemory) {
   const ProgramRun small = RunFromFile(InputFile("1\n2\n+z", 'z', 0));
   const ProgramRun huge = RunFromFile(InputFile("1\n2\n+", 'z', 128));  // 8 MiB
-  EXPECT_EQ(" x = 1\n y = 2\n Operation: +" + std::string(125, 'z') + "\n Resultat = 3\n x = \n",
-            huge.out);
+  EXPECT_EQ(" x = 1\n y = 2\n Operation: +" + std::string(125, 'z') + "\n Resultat = 3\n x = \n", huge.out);
   EXPECT_EQ(255, huge.exit_code);  // then the input ends
   EXPECT_LT(huge.max_rss_kb - small.max_rss_kb, 1024) << "memory grew with the line";
 }

@@ -52,38 +52,32 @@ INSTANTIATE_TEST_SUITE_P(
     Scripts, PipeScript,
     ::testing::Values(
         Scripted{"MalformedX", "abc\n", " x = abc\n", "Runtime error 106 at 0001:003D.\n", 106},
-        Scripted{"MalformedY", "1\nabc\n", " x = 1\n y = abc\n",
-                 "Runtime error 106 at 0001:0062.\n", 106},
-        Scripted{"XOutOfRange", "32768\n", " x = 32768\n", "Runtime error 201 at 0001:0031.\n",
-                 201},
-        Scripted{"YOutOfRange", "1\n-32769\n", " x = 1\n y = -32769\n",
-                 "Runtime error 201 at 0001:0056.\n", 201},
-        Scripted{"DivisionByZero", "7\n0\n/\n", " x = 7\n y = 0\n Operation: /\n",
-                 "Runtime error 200 at 0001:00B4.\n", 200},
+        Scripted{"MalformedY", "1\nabc\n", " x = 1\n y = abc\n", "Runtime error 106 at 0001:0062.\n", 106},
+        Scripted{"XOutOfRange", "32768\n", " x = 32768\n", "Runtime error 201 at 0001:0031.\n", 201},
+        Scripted{"YOutOfRange", "1\n-32769\n", " x = 1\n y = -32769\n", "Runtime error 201 at 0001:0056.\n", 201},
+        Scripted{"DivisionByZero", "7\n0\n/\n", " x = 7\n y = 0\n Operation: /\n", "Runtime error 200 at 0001:00B4.\n",
+                 200},
         Scripted{"HexWrapAround", "$7FFF\n1\n+\n0\n0\nS\n",
-                 " x = $7FFF\n y = 1\n Operation: +\n Resultat = -32768\n" + kStop + "-32768\n",
-                 "", 0},
+                 " x = $7FFF\n y = 1\n Operation: +\n Resultat = -32768\n" + kStop + "-32768\n", "", 0},
         Scripted{"MostNegativeQuotientWraps", "-$8000\n-1\n/\n0\n0\nS\n",
-                 " x = -$8000\n y = -1\n Operation: /\n Resultat = -32768\n" + kStop + "-32768\n",
-                 "", 0},
+                 " x = -$8000\n y = -1\n Operation: /\n Resultat = -32768\n" + kStop + "-32768\n", "", 0},
         // The empty operation line's result follows one more, dropped, line.
         Scripted{"EmptyOperationLine", "1\n2\n\ndropped\n0\n0\nS\n",
                  " x = 1\n y = 2\n Operation: \ndropped\n Resultat = 0\n" + kStop + "0\n", "", 0},
         // Every end leaves the transcript on a fresh line.
-        Scripted{"EndOfInputAtX", "", " x = \n", "", 255},
-        Scripted{"EndOfInputAtY", "1\n", " x = 1\n y = \n", "", 255},
+        Scripted{"EndOfInputAtX", "", " x = \n", "", 255}, Scripted{"EndOfInputAtY", "1\n", " x = 1\n y = \n", "", 255},
         Scripted{"EndOfInputAtOperation", "1\n2\n", " x = 1\n y = 2\n Operation: \n", "", 255},
-        Scripted{"LastLineWithoutLineEnd", "6\n7\n*\n0\n0\nS", " x = 6\n y = 7\n Operation: *\n Resultat = 42\n" + kStop + "42\n", "", 0},
+        Scripted{"LastLineWithoutLineEnd", "6\n7\n*\n0\n0\nS",
+                 " x = 6\n y = 7\n Operation: *\n Resultat = 42\n" + kStop + "42\n", "", 0},
         Scripted{"CrAndCrLfLineEnds", "6\r7\r\n-\r\r\n0\n0\nS\n",
-                 " x = 6\n y = 7\n Operation: -\n Resultat = -1\n x = \n0\n y = 0\n Operation: S\n Resultat = -1\n",
-                 "", 0},
+                 " x = 6\n y = 7\n Operation: -\n Resultat = -1\n x = \n0\n y = 0\n Operation: S\n Resultat = -1\n", "",
+                 0},
         // Tab and other control codes are ignored, Backspace takes one back.
         Scripted{"LineEditing", "1\t2\n45\b6\n\b\b+\x01\n0\n0\nS\n",
                  " x = 12\n y = 46\n Operation: +\n Resultat = 58\n" + kStop + "58\n", "", 0},
         Scripted{"LongLineKeeps126Characters", "9" + std::string(200, ' ') + "x\n1\n+\n0\n0\nS\n",
-                 " x = 9" + std::string(125, ' ') + "\n y = 1\n Operation: +\n Resultat = 10\n" +
-                     kStop + "10\n",
-                 "", 0},
+                 " x = 9" + std::string(125, ' ') + "\n y = 1\n Operation: +\n Resultat = 10\n" + kStop + "10\n", "",
+                 0},
         Scripted{"HighCodesAreCharacters", "1\n1\n\xe9\n0\n0\nS\n",
                  " x = 1\n y = 1\n Operation: \xe9\n Resultat = 0\n" + kStop + "0\n", "", 0}),
     [](const auto& test) { return std::string(test.param.name); });
@@ -98,9 +92,9 @@ TEST(Program, ClosedStandardFilesEndWithTheirCodes) {
     const char* err;
     int exit_code;
   } cases[] = {
-      {0, "", " x = \n", "", 255},                 // input that has ended
-      {1, "3\n4\n+\n0\n0\nS\n", "", "", 255},    // output that fails, even for "S"
-      {2, "abc\n", " x = abc\n", "", 106},          // only the report is lost
+      {0, "", " x = \n", "", 255},             // input that has ended
+      {1, "3\n4\n+\n0\n0\nS\n", "", "", 255},  // output that fails, even for "S"
+      {2, "abc\n", " x = abc\n", "", 106},     // only the report is lost
   };
   for (const auto& c : cases) {
     const ProgramRun run = RunCalc16Without(c.closed, c.input);

@@ -205,9 +205,8 @@ int PtySession::ExitCode() {
 
 bool PtySession::SettingsRestored() const {
   const termios now = Settings();
-  return now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag &&
-         now.c_cflag == before_.c_cflag && now.c_lflag == before_.c_lflag &&
-         std::memcmp(now.c_cc, before_.c_cc, sizeof now.c_cc) == 0;
+  return now.c_iflag == before_.c_iflag && now.c_oflag == before_.c_oflag && now.c_cflag == before_.c_cflag &&
+         now.c_lflag == before_.c_lflag && std::memcmp(now.c_cc, before_.c_cc, sizeof now.c_cc) == 0;
 }
 
 }  // namespace calc16_test

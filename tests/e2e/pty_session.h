@@ -1,7 +1,7 @@
 #pragma once
 
-#include <termios.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <functional>
 #include <string>
@@ -21,8 +21,8 @@ class PtySession {
   /// in its foreground; in a process group behind it; or in its foreground
   /// with standard input a pipe that Type() writes to. `arguments` ends
   /// with a null pointer.
-  explicit PtySession(const char* program, const char* locale = "C.UTF-8",
-                      Start start = Start::kForeground, const char* const* arguments = nullptr);
+  explicit PtySession(const char* program, const char* locale = "C.UTF-8", Start start = Start::kForeground,
+                      const char* const* arguments = nullptr);
   ~PtySession();
 
   void Type(std::string_view keys);
@@ -86,7 +86,7 @@ class PtySession {
   int slave_ = -1;
   int input_ = -1;  // where Type() writes
   pid_t shell_ = -1;
-  pid_t pid_ = -1;  // the program
+  pid_t pid_ = -1;   // the program
   int report_ = -1;  // the shell's reports: the program's pid, then its stops
   int status_ = 0;
   bool ended_ = false;

@@ -21,10 +21,11 @@ namespace {
 // or 2), if any, is left closed instead.
 ProgramRun Run(std::string_view input, int input_file, int closed = -1) {
   int in[2], out[2], err[2];
-  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC))
-    throw std::runtime_error("pipe");
+  if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) throw std::runtime_error("pipe");
   std::signal(SIGPIPE, SIG_IGN);
-  const StandardFiles files{closed == 0 ? kClosed : input_file >= 0 ? input_file : in[0],
+  const StandardFiles files{closed == 0       ? kClosed
+                            : input_file >= 0 ? input_file
+                                              : in[0],
                             closed == 1 ? kClosed : out[1], closed == 2 ? kClosed : err[1]};
   const pid_t pid = Spawn({CALC16_PATH}, files);
   close(in[0]);

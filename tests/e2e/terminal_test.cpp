@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <climits>
-#include <regex>
 #include <csignal>
 #include <cstdlib>
+#include <regex>
 #include <string>
 #include <string_view>
 
@@ -49,9 +49,8 @@ TEST(Terminal, ShowsACycleWithItsTitleAndLeavesTheTerminalAsItWas) {
   ASSERT_TRUE(calc.WaitFor(" y = "));
   calc.Type("4\r+\r0\r0\rS\r");
   ASSERT_TRUE(calc.WaitFor(TitleSequence("(Inactive " + Title() + ")")));
-  EXPECT_NE(std::string::npos,
-            calc.output().find(" x = 3\r\n y = 4\r\n Operation: +\r\n Resultat = 7\r\n"
-                               " x = 0\r\n y = 0\r\n Operation: S\r\n Resultat = 7\r\n"));
+  EXPECT_NE(std::string::npos, calc.output().find(" x = 3\r\n y = 4\r\n Operation: +\r\n Resultat = 7\r\n"
+                                                  " x = 0\r\n y = 0\r\n Operation: S\r\n Resultat = 7\r\n"));
   // The title is set with the first prompt, after the terminal's own is saved.
   // Bracketed paste on, the terminal's own title saved, then ours.
   EXPECT_EQ(0u, calc.output().find("\x1b[?2004h\x1b[22;0t" + TitleSequence(Title()) + " x = "));
@@ -65,7 +64,9 @@ TEST(Terminal, EditsTheLineAndDropsEscapeSequencesWhole) {
   PtySession calc(CALC16_PATH);
   ASSERT_TRUE(calc.WaitFor(" x = "));
   // Erase key and Backspace; Backspace on an empty line never erases the prompt.
-  calc.Type("\x7f\b45\x7f" "6\r");
+  calc.Type(
+      "\x7f\b45\x7f"
+      "6\r");
   ASSERT_TRUE(calc.WaitFor(" y = "));
   calc.Type("1\t2\x1b[D\x1b[1;5H\x1bOP\x1b[200~\x1b[201~\r");  // Tab, arrow, Home, F1, an empty paste
   ASSERT_TRUE(calc.WaitFor(" Operation: "));
@@ -164,7 +165,9 @@ TEST(Terminal, BreakKeyLeavesTheConsoleInactiveUntilClosed) {
   ASSERT_TRUE(calc.WaitFor(" x = "));
   calc.Type("\x03");
   ASSERT_TRUE(calc.WaitFor(TitleSequence("(Inactive " + Title() + ")")));
-  calc.Type("\x03" "12\r");  // the break keys no longer do anything, nor does typing
+  calc.Type(
+      "\x03"
+      "12\r");  // the break keys no longer do anything, nor does typing
   EXPECT_TRUE(calc.StillRunningAfter(200));
   EXPECT_EQ(std::string::npos, calc.output().find("12"));
   calc.Type("\x04x");  // a key after the close in the same burst changes nothing
@@ -288,10 +291,10 @@ TEST(Terminal, CloseSignalsInEachStateEndWithTheClosingBytes) {
     const char* waiting;  // shows it has been reached
     int code;
   } states[] = {
-      {"", " x = ", 255},                       // the dialogue runs
-      {"1\r1\rS\r", "(Inactive ", 0},          // inactive after the stop command
-      {"\x03", "(Inactive ", 255},               // inactive after a break
-      {"1\rabc\r", "[  OK  ]", 106},             // the error box
+      {"", " x = ", 255},              // the dialogue runs
+      {"1\r1\rS\r", "(Inactive ", 0},  // inactive after the stop command
+      {"\x03", "(Inactive ", 255},     // inactive after a break
+      {"1\rabc\r", "[  OK  ]", 106},   // the error box
   };
   for (const auto& state : states) {
     for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
@@ -389,8 +392,8 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
     int stop_signal;
     const char* resume;  // lines typed at the shell's prompts, split at '|'
   };
-  for (const auto& [stop_signal, resume] : {Case{SIGTSTP, "bg\r|fg\r"}, Case{SIGTSTP, "bg; sleep 0.5; fg\r"},
-                                            Case{SIGSTOP, "bg\r|fg\r"}}) {
+  for (const auto& [stop_signal, resume] :
+       {Case{SIGTSTP, "bg\r|fg\r"}, Case{SIGTSTP, "bg; sleep 0.5; fg\r"}, Case{SIGSTOP, "bg\r|fg\r"}}) {
     static const char* const kInteractive[] = {"--norc", "--noprofile", "-i", nullptr};
     PtySession shell("/bin/bash", "C.UTF-8", PtySession::Start::kForeground, kInteractive);
     shell.Type("PS1='\\101\\102> '\r");  // the prompt shows as "AB> ", its echo does not
@@ -430,7 +433,8 @@ TEST(Terminal, CrashStillRestoresTheSettingsAndWritesTheClosingBytes) {
     calc.Signal(signal_number);
     EXPECT_EQ(-1, calc.ExitCode()) << "not ended by the signal " << signal_number;
     EXPECT_TRUE(calc.SettingsRestored()) << signal_number;
-    EXPECT_TRUE(calc.output().ends_with(" x = \r\n\x1b[?2004l\x1b[23;0t")) << "no closing bytes after " << signal_number;
+    EXPECT_TRUE(calc.output().ends_with(" x = \r\n\x1b[?2004l\x1b[23;0t"))
+        << "no closing bytes after " << signal_number;
   }
 }
 
@@ -438,13 +442,17 @@ TEST(Terminal, CrashStillRestoresTheSettingsAndWritesTheClosingBytes) {
 // shows characters as the terminal console does, never control codes.
 TEST(Terminal, StreamOutputToATerminalPassesNoControlCodes) {
   PtySession calc(CALC16_PATH, "C.UTF-8", PtySession::Start::kPipedInput);
-  calc.Type("1\n2\n\x9b" "2J\x1b[31m\x7f\n" "1\n2\n\xe9\n");
+  calc.Type(
+      "1\n2\n\x9b"
+      "2J\x1b[31m\x7f\n"
+      "1\n2\n\xe9\n");
   ASSERT_TRUE(calc.WaitFor(" Operation: \xc3\xa9"));  // a short line too shows as characters
   ASSERT_NE(std::string::npos, calc.WaitPast(calc.output().find(" Operation: \xc3\xa9"), " Resultat = 0"));
   calc.EndInput();
   EXPECT_EQ(255, calc.ExitCode());
   // 0x9B is the system set's single right angle quote, DEL has no character.
-  EXPECT_NE(std::string::npos, calc.output().find(" Operation: \u203a" "2J[31m\ufffd"));
+  EXPECT_NE(std::string::npos, calc.output().find(" Operation: \u203a"
+                                                  "2J[31m\ufffd"));
   for (const char control : {'\x1b', '\x7f', '\x9b'}) {
     EXPECT_EQ(std::string::npos, calc.output().find(control)) << int{control};
   }
@@ -543,7 +551,9 @@ TEST(Terminal, PasteThatStallsIsTakenWhole) {
     ASSERT_TRUE(calc.WaitFor(" x = "));
     calc.Type("\x1b[200~1\r2\r+\r3\r");
     EXPECT_TRUE(calc.StillRunningAfter(stall_ms));  // the stall is the case: nothing to wait for
-    calc.Type("4\r*\r\x03\x03" "5\r6\r-\r\x1b[201~");
+    calc.Type(
+        "4\r*\r\x03\x03"
+        "5\r6\r-\r\x1b[201~");
     ASSERT_TRUE(calc.WaitFor(" Resultat = -1\r\n x = ")) << "stall of " << stall_ms << " ms";
     EXPECT_NE(std::string::npos, calc.output().find(" Resultat = 3\r\n x = 3\r\n")) << stall_ms;
     EXPECT_NE(std::string::npos, calc.output().find(" Resultat = 12\r\n")) << stall_ms;

@@ -11,9 +11,9 @@
 #include "calculator/program.h"
 #include "channel/text_channel.h"
 #include "runtime/stop_program.h"
-#include "tests/typed_lines.h"
 #include "tests/reference/reference_dialogue.h"
 #include "tests/run_state.h"
+#include "tests/typed_lines.h"
 
 namespace {
 

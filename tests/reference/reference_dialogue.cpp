@@ -21,8 +21,7 @@ constexpr int kRangeX = 0x31, kReadX = 0x3D, kRangeY = 0x56, kReadY = 0x62, kDiv
 // The typed lines as the channel sees them: one at a time, each ending CR LF.
 class Typed {
  public:
-  Typed(const std::vector<std::string>& lines, std::string& transcript)
-      : lines_(lines), transcript_(transcript) {}
+  Typed(const std::vector<std::string>& lines, std::string& transcript) : lines_(lines), transcript_(transcript) {}
 
   char Peek() {
     if (at_ == line_.size()) {
@@ -84,7 +83,6 @@ void SkipLine(Typed& typed) {
   }
 }
 
-
 // Reads an entry for x or y and checks it: 201 before the rest of the line
 // is dropped, 106 after.
 std::int16_t Enter(Typed& typed, int range_site, int read_site) {
@@ -130,16 +128,26 @@ Reference ReferenceDialogue(const std::vector<std::string>& lines) {
       SkipLine(typed);
       const int wide_x = x, wide_y = y;
       switch (op) {
-        case '+': z = static_cast<std::int16_t>(wide_x + wide_y); break;
-        case '-': z = static_cast<std::int16_t>(wide_x - wide_y); break;
-        case '*': z = static_cast<std::int16_t>(wide_x * wide_y); break;
+        case '+':
+          z = static_cast<std::int16_t>(wide_x + wide_y);
+          break;
+        case '-':
+          z = static_cast<std::int16_t>(wide_x - wide_y);
+          break;
+        case '*':
+          z = static_cast<std::int16_t>(wide_x * wide_y);
+          break;
         case '/':
           if (y == 0) throw Stopped{200, kDivide};
           z = static_cast<std::int16_t>(wide_x / wide_y);
           break;
         case 'S':
-        case 's': stop = true; break;
-        default: z = 0; break;
+        case 's':
+          stop = true;
+          break;
+        default:
+          z = 0;
+          break;
       }
       run.transcript += " Resultat = " + std::to_string(z) + "\n";
     }

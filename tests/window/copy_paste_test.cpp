@@ -2,9 +2,9 @@
 // selection, zoom, and what a screen reader learns; offscreen.
 #include <QAccessible>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QFontMetrics>
-#include <QElapsedTimer>
 #include <QScrollBar>
 
 #include <random>
@@ -58,15 +58,18 @@ class CopyPasteTest : public QObject {
     for (const std::string& line : lines) pasted += QString::fromStdString(line) + "\r\n";
     QApplication::clipboard()->setText(pasted);
     WindowConsole console(ThrowEnd);
-    const int code = RunProgram(console, Steps({
-        [&] { return console.window() != nullptr; },
-        [&] { return QTest::keyClick(View(console), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier), true; },
-        [&] { return console.window()->windowTitle().startsWith("(Inactive "); },
-        [&] { return console.window()->close(), true; },
-    }));
+    const int code = RunProgram(
+        console,
+        Steps({
+            [&] { return console.window() != nullptr; },
+            [&] { return QTest::keyClick(View(console), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier), true; },
+            [&] { return console.window()->windowTitle().startsWith("(Inactive "); },
+            [&] { return console.window()->close(), true; },
+        }));
     QCOMPARE(code, 0);
     const std::vector<std::string> expected = LastRows(calc16_test::ReferenceDialogue(lines).transcript);
-    for (int row = 0; row < Screen::kRows; ++row) QCOMPARE(Row(*console.screen(), row), expected[static_cast<std::size_t>(row)]);
+    for (int row = 0; row < Screen::kRows; ++row)
+      QCOMPARE(Row(*console.screen(), row), expected[static_cast<std::size_t>(row)]);
   }
 
   // The paste queue holds 1 MiB: a paste of exactly that runs through, one
@@ -92,25 +95,27 @@ class CopyPasteTest : public QObject {
     QElapsedTimer took;
     bool one_more_taken = true;
     bool still_running = false;
-    const int code = RunProgram(console, Steps({
-        [&] { return console.window() != nullptr; },
-        [&] {
-          paste(mebibyte + "1");
-          one_more_taken = Row(*console.screen(), 0) != " x =";
-          took.start();
-          paste(mebibyte);
-          paste(QStringLiteral("+\n0\n0\nS\n"));  // behind a full queue: refused
-          return true;
-        },
-        [&] {
-          still_running = !console.window()->windowTitle().startsWith("(Inactive ");
-          return !still_running || last_rows() == std::vector<std::string>{" x = 00007", " y = 008", " Operation:"};
-        },
-        [&] {
-          qInfo("a paste of 1 MiB ran through in %.1f s", static_cast<double>(took.elapsed()) / 1000);
-          return console.window()->close(), true;
-        },
-    }));
+    const int code = RunProgram(
+        console,
+        Steps({
+            [&] { return console.window() != nullptr; },
+            [&] {
+              paste(mebibyte + "1");
+              one_more_taken = Row(*console.screen(), 0) != " x =";
+              took.start();
+              paste(mebibyte);
+              paste(QStringLiteral("+\n0\n0\nS\n"));  // behind a full queue: refused
+              return true;
+            },
+            [&] {
+              still_running = !console.window()->windowTitle().startsWith("(Inactive ");
+              return !still_running || last_rows() == std::vector<std::string>{" x = 00007", " y = 008", " Operation:"};
+            },
+            [&] {
+              qInfo("a paste of 1 MiB ran through in %.1f s", static_cast<double>(took.elapsed()) / 1000);
+              return console.window()->close(), true;
+            },
+        }));
     QVERIFY2(!one_more_taken, "a paste one character past 1 MiB was taken");
     QVERIFY2(still_running, "a paste behind a full queue was taken");
     QCOMPARE(code, 255);
@@ -139,18 +144,19 @@ class CopyPasteTest : public QObject {
   void paste_does_nothing_once_inactive() {
     WindowConsole console(ThrowEnd);
     std::string before;
-    const int code = RunProgram(console, Steps({
-        [&] { return console.window() != nullptr; },
-        [&] { return Type(console, "1\r2\rS\r"), true; },
-        [&] { return console.window()->windowTitle().startsWith("(Inactive "); },
-        [&] {
-          before = Row(*console.screen(), 4);
-          QApplication::clipboard()->setText("5\n6\n+\n");
-          QTest::keyClick(View(console), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
-          return true;
-        },
-        [&] { return console.window()->close(), true; },
-    }));
+    const int code =
+        RunProgram(console, Steps({
+                                [&] { return console.window() != nullptr; },
+                                [&] { return Type(console, "1\r2\rS\r"), true; },
+                                [&] { return console.window()->windowTitle().startsWith("(Inactive "); },
+                                [&] {
+                                  before = Row(*console.screen(), 4);
+                                  QApplication::clipboard()->setText("5\n6\n+\n");
+                                  QTest::keyClick(View(console), Qt::Key_V, Qt::ControlModifier | Qt::ShiftModifier);
+                                  return true;
+                                },
+                                [&] { return console.window()->close(), true; },
+                            }));
     QCOMPARE(code, 0);
     QCOMPARE(Row(*console.screen(), 4), before);
     QCOMPARE(Row(*console.screen(), 4), std::string());

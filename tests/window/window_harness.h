@@ -96,7 +96,6 @@ inline std::function<bool()> Steps(std::vector<std::function<bool()>> steps) {
 
 inline QMessageBox* Box() { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); }
 
-
 /// The copy, paste, zoom and accessibility tests; the count that failed.
 int RunCopyPasteTests(int argc, char** argv);
 

@@ -21,8 +21,8 @@
 
 #include "calculator/program.h"
 #include "channel/text_channel.h"
-#include "console/window/console_window.h"
 #include "console/system/signal_watch.h"
+#include "console/window/console_window.h"
 #include "console/window/window_console.h"
 #include "runtime/stop_program.h"
 #include "tests/controllable_screen_memory.h"
@@ -30,7 +30,6 @@
 
 using namespace calc16_window_test;
 #include "tests/run_state.h"
-
 
 class WindowTest : public QObject {
   Q_OBJECT
@@ -129,22 +128,23 @@ class WindowTest : public QObject {
     QFETCH(quint32, native);
     WindowConsole console(ThrowEnd);
     QString inactive_title;
-    const int code = RunProgram(console, Steps({
-        [&] { return console.window() != nullptr; },
-        [&] {
-          QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), 0, native, 0);
-          QApplication::sendEvent(&console.window()->view(), &press);
-          return true;
-        },
-        [&] { return console.window()->windowTitle().startsWith("(Inactive "); },
-        [&] {
-          inactive_title = console.window()->windowTitle();
-          QTest::keyClick(&console.window()->view(), Qt::Key_C, Qt::ControlModifier);  // no effect now
-          Type(console, "12\r");
-          return true;
-        },
-        [&] { return console.window()->close(), true; },
-    }));
+    const int code = RunProgram(
+        console, Steps({
+                     [&] { return console.window() != nullptr; },
+                     [&] {
+                       QKeyEvent press(QEvent::KeyPress, key, Qt::KeyboardModifiers(modifiers), 0, native, 0);
+                       QApplication::sendEvent(&console.window()->view(), &press);
+                       return true;
+                     },
+                     [&] { return console.window()->windowTitle().startsWith("(Inactive "); },
+                     [&] {
+                       inactive_title = console.window()->windowTitle();
+                       QTest::keyClick(&console.window()->view(), Qt::Key_C, Qt::ControlModifier);  // no effect now
+                       Type(console, "12\r");
+                       return true;
+                     },
+                     [&] { return console.window()->close(), true; },
+                 }));
     QCOMPARE(code, 255);
     QCOMPARE(inactive_title, "(Inactive " + QCoreApplication::applicationFilePath().left(79) + ")");
     QCOMPARE(Row(*console.screen(), 0), std::string(" x ="));  // nothing typed shows
@@ -153,9 +153,9 @@ class WindowTest : public QObject {
   void closing_while_reading_ends_at_once() {
     WindowConsole console(ThrowEnd);
     const int code = RunProgram(console, Steps({
-        [&] { return console.window() != nullptr; },
-        [&] { return console.window()->close(), true; },
-    }));
+                                             [&] { return console.window() != nullptr; },
+                                             [&] { return console.window()->close(), true; },
+                                         }));
     QCOMPARE(code, 255);
     QVERIFY(console.window() == nullptr);  // gone, and the exit procedure did not wait
   }
@@ -185,12 +185,13 @@ class WindowTest : public QObject {
   void stop_command_leaves_the_window_inactive_until_closed() {
     WindowConsole console(ThrowEnd);
     bool inactive = false;
-    const int code = RunProgram(console, Steps({
-        [&] { return console.window() != nullptr; },
-        [&] { return Type(console, "1\r2\rS\r"), true; },
-        [&] { return inactive = console.window()->windowTitle().startsWith("(Inactive "); },
-        [&] { return console.window()->close(), true; },
-    }));
+    const int code =
+        RunProgram(console, Steps({
+                                [&] { return console.window() != nullptr; },
+                                [&] { return Type(console, "1\r2\rS\r"), true; },
+                                [&] { return inactive = console.window()->windowTitle().startsWith("(Inactive "); },
+                                [&] { return console.window()->close(), true; },
+                            }));
     QCOMPARE(code, 0);
     QVERIFY(inactive);
   }
@@ -216,21 +217,21 @@ class WindowTest : public QObject {
     QList<QAbstractButton*> buttons;
     bool modal = false, owned = true;
     const int ended = RunProgram(console, Steps({
-        [&] { return no_memory || console.window() != nullptr; },
-        [&] { return no_memory || (Type(console, keys), true); },
-        [&] { return Box() != nullptr; },
-        [&] {
-          QMessageBox* box = Box();
-          icon = box->icon();
-          title = box->windowTitle();
-          text = box->text();
-          buttons = box->buttons();
-          modal = box->windowModality() == Qt::ApplicationModal;
-          owned = box->parentWidget() != nullptr;
-          box->button(QMessageBox::Ok)->click();
-          return true;
-        },
-    }));
+                                              [&] { return no_memory || console.window() != nullptr; },
+                                              [&] { return no_memory || (Type(console, keys), true); },
+                                              [&] { return Box() != nullptr; },
+                                              [&] {
+                                                QMessageBox* box = Box();
+                                                icon = box->icon();
+                                                title = box->windowTitle();
+                                                text = box->text();
+                                                buttons = box->buttons();
+                                                modal = box->windowModality() == Qt::ApplicationModal;
+                                                owned = box->parentWidget() != nullptr;
+                                                box->button(QMessageBox::Ok)->click();
+                                                return true;
+                                              },
+                                          }));
     QCOMPARE(ended, code);
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(buttons.size(), 1);
@@ -279,8 +280,7 @@ class WindowTest : public QObject {
     QCOMPARE(window.exitStatus(), QProcess::NormalExit);
     QCOMPARE(window.exitCode(), 255);
     const QString err = QString::fromLocal8Bit(window.readAllStandardError());
-    QVERIFY2(err.startsWith("calc16-window: cannot open the display: ") && err.count('\n') == 1,
-             qPrintable(err));
+    QVERIFY2(err.startsWith("calc16-window: cannot open the display: ") && err.count('\n') == 1, qPrintable(err));
     QVERIFY2(!err.contains("Reinstalling"), qPrintable(err));
   }
 };
@@ -312,8 +312,7 @@ class WindowTest : public QObject {
       {"box-quit", Steps({[] { return Type(console, "abc\r"), true; },
                           [] { return Box() != nullptr && (std::raise(SIGQUIT), true); }})},
   };
-  const std::function<bool()> drive =
-      Steps({[] { return console.window() != nullptr; }, finish.at(scenario)});
+  const std::function<bool()> drive = Steps({[] { return console.window() != nullptr; }, finish.at(scenario)});
   static QTimer driver;
   QObject::connect(&driver, &QTimer::timeout, [drive] { drive(); });
   driver.start(10);
