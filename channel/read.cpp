@@ -41,7 +41,7 @@ Conversion TakeItem(TextChannel& channel) {
 
 }  // namespace
 
-std::int32_t ReadOtherNumber(TextChannel& channel) {
+std::int32_t ReadNumberAcrossLines(TextChannel& channel) {
   if (INOUTRES != 0) return 0;
 
   Peeked next = Peek(channel);

@@ -9,7 +9,7 @@
 namespace channel {
 
 /// ReadNumber's way from the channel's position on, whatever lies there.
-std::int32_t ReadOtherNumber(TextChannel& channel);
+std::int32_t ReadNumberAcrossLines(TextChannel& channel);
 
 /// Reads one whole-number item, passing over blanks, control codes and line
 /// ends before it. Yields 0 when there is no item; an item that is not an
@@ -20,7 +20,7 @@ inline std::int32_t ReadNumber(TextChannel& channel) {
   if (Peek(channel).end_of_input) return 0;  // no item
   const ShortEntry entry = ConvertShortEntry(channel.buffer + channel.position, channel.buffer + channel.end,
                                              kBufferSize - channel.position);
-  if (entry.length == 0) return ReadOtherNumber(channel);
+  if (entry.length == 0) return ReadNumberAcrossLines(channel);
   channel.position = static_cast<std::uint16_t>(channel.position + entry.length);
   return entry.value;
 }

@@ -102,7 +102,7 @@ TEST_F(ChannelRead, NothingHappensWhileAnErrorIsPending) {
   Type({"7 rest", "8"});
   INOUTRES = 106;
   EXPECT_EQ(0, channel::ReadNumber(INPUT));
-  EXPECT_EQ(0, channel::ReadOtherNumber(INPUT));
+  EXPECT_EQ(0, channel::ReadNumberAcrossLines(INPUT));
   EXPECT_EQ(26, channel::ReadCharacter(INPUT));
   channel::SkipLine(INPUT);
   channel::WriteText(OUTPUT, "text", 0);

@@ -39,18 +39,18 @@ bool StreamConsole::Start(const ClosedStandardFiles& closed) {
 void StreamConsole::TakeTitle() {}
 
 int StreamConsole::ReadBuf(Char* buffer, int size) {
-  if (!CanTakeShortLine(size)) return ReadOtherLine(buffer, size);
+  if (!CanTakeShortLine(size)) return ReadAnyLine(buffer, size);
   if (next_line_.length < 0) return LookAheadThenRead(buffer, size);
   return TakeShortLine(buffer);
 }
 
 int StreamConsole::LookAheadThenRead(Char* buffer, int size) {
   next_line_ = ShortLineAt(input_pos_);
-  if (next_line_.length < 0) return ReadOtherLine(buffer, size);
+  if (next_line_.length < 0) return ReadAnyLine(buffer, size);
   return TakeShortLine(buffer);
 }
 
-int StreamConsole::ReadOtherLine(Char* buffer, int size) {
+int StreamConsole::ReadAnyLine(Char* buffer, int size) {
   next_line_ = {};  // what follows moves through the input its own way
   const int length = TakeCleanLine(buffer, size - 2);
   if (length >= 0) {
@@ -225,7 +225,7 @@ void StreamConsole::RunInactive() {}
 
 void StreamConsole::ShowErrorBox(const char* text) {
   EndTranscriptLine();
-  FlushOutput();
+  WriteOutBlock();
   Char line[64];
   const int length = static_cast<int>(std::min(std::strlen(text), sizeof line - 1));
   std::memcpy(line, text, static_cast<size_t>(length));
@@ -235,13 +235,13 @@ void StreamConsole::ShowErrorBox(const char* text) {
 
 void StreamConsole::EndProcess(int code) {
   EndTranscriptLine();
-  if (!FlushOutput()) code = runtime::kBreak;
+  if (!WriteOutBlock()) code = runtime::kBreak;
   std::_Exit(code);
 }
 
 bool StreamConsole::FillInput() {
   // Whoever drives us through a pipe must see the prompt before answering.
-  if (!FlushOutput()) Gone();
+  if (!WriteOutBlock()) Gone();
   for (;;) {
     if (WaitReady(STDIN_FILENO, POLLIN) != Ready::kYes) Gone();
     const ssize_t got = read(STDIN_FILENO, input_, sizeof input_);
@@ -253,7 +253,7 @@ bool StreamConsole::FillInput() {
   }
 }
 
-bool StreamConsole::FlushOutput() {
+bool StreamConsole::WriteOutBlock() {
   if (output_failed_) return false;
   if (output_size_ != 0) flushed_line_end_ = output_[output_size_ - 1] == kLineFeed;
   const bool ok = WriteAll(STDOUT_FILENO, output_, output_size_);
@@ -277,7 +277,7 @@ void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
     return;
   }
   while (count > 0) {
-    if (output_size_ == kBlockSize && !FlushOutput()) Gone();
+    if (output_size_ == kBlockSize && !WriteOutBlock()) Gone();
     const int room = std::min(count, kBlockSize - output_size_);
     bytes::CopyChars(output_ + output_size_, chars, room);
     output_size_ += room;
@@ -287,7 +287,7 @@ void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
 }
 
 void StreamConsole::Emit(Char byte) {
-  if (output_size_ == kBlockSize && !FlushOutput()) Gone();
+  if (output_size_ == kBlockSize && !WriteOutBlock()) Gone();
   output_[output_size_++] = byte;
 }
 
@@ -298,7 +298,7 @@ bool StreamConsole::AtLineStart() const {
 // So that whatever follows, the shell's prompt among it, starts a line.
 void StreamConsole::EndTranscriptLine() {
   if (AtLineStart() || output_failed_) return;
-  if (output_size_ == kBlockSize) FlushOutput();
+  if (output_size_ == kBlockSize) WriteOutBlock();
   output_[output_size_++] = kLineFeed;
 }
 

@@ -42,7 +42,7 @@ class StreamConsole final : public Console {
   };
 
   bool FillInput();
-  bool FlushOutput();
+  bool WriteOutBlock();
   bool CanTakeShortLine(int size) const;
   int TakeShortLine(Char* buffer);
   // Looks ahead where nothing was looked at yet, as after a refill, then
@@ -53,7 +53,7 @@ class StreamConsole final : public Console {
   // and the reader of the line waits for that.
   [[gnu::always_inline]] ShortLine ShortLineAt(int position) const;
   // The rare ways out of line, so that the common ones need few registers.
-  [[gnu::noinline]] int ReadOtherLine(Char* buffer, int size);
+  [[gnu::noinline]] int ReadAnyLine(Char* buffer, int size);
   int TakeCleanLine(Char* buffer, int capacity);
   [[gnu::noinline]] int ReadLineByteByByte(Char* buffer, int size);
   [[gnu::noinline]] void WriteInRuns(const Char* chars, int count);

@@ -46,7 +46,7 @@ constexpr int kForegroundLookMs = 100;
 
 bool TerminalConsole::Start() {
   if (!WatchSignals() || !WatchJobControl()) return false;
-  if (!guard_.Take(STDIN_FILENO)) return false;
+  if (!raw_.Take(STDIN_FILENO)) return false;
   output_.Add(kBracketedPasteOn);
   ArmCrashBytes();
   return true;
@@ -268,7 +268,7 @@ void TerminalConsole::Suspend() {
 // terminal meanwhile and may have changed anything. From the background the
 // terminal is not taken; the wait looks again.
 void TerminalConsole::Retake() {
-  if (guard_.held() ? !guard_.Reapply() : !guard_.Take(STDIN_FILENO)) return;
+  if (raw_.held() ? !raw_.Reapply() : !raw_.Take(STDIN_FILENO)) return;
   output_.Add(kBracketedPasteOn);
   if (session_.screen() != nullptr && !title_pushed_) {
     output_.Add(kSaveTitle);
@@ -288,7 +288,7 @@ void TerminalConsole::Retake() {
 bool TerminalConsole::KeepTerminal() {
   if (terminal_gone_) return true;
   if (!InForeground(STDIN_FILENO)) return false;
-  if (!guard_.held() || !guard_.StillRaw()) Retake();
+  if (!raw_.held() || !raw_.StillRaw()) Retake();
   return true;
 }
 
@@ -297,11 +297,11 @@ bool TerminalConsole::KeepTerminal() {
 void TerminalConsole::GiveBack() {
   if (hint_shown_) output_.EraseHint();
   output_.EndLine();
-  if (guard_.held()) output_.Add(kBracketedPasteOff);
+  if (raw_.held()) output_.Add(kBracketedPasteOff);
   if (title_pushed_) output_.Add(kRestoreTitle);
   title_pushed_ = false;
   Flush();
-  guard_.Restore();
+  raw_.Restore();
 }
 
 void TerminalConsole::CreateWindow() {
@@ -315,7 +315,7 @@ void TerminalConsole::CreateWindow() {
 // What a crash must still give back: a fresh line, bracketed paste off,
 // the terminal's own title once ours was set.
 void TerminalConsole::ArmCrashBytes() {
-  TerminalGuard::SetCrashBytes("\r\n", kBracketedPasteOff, title_pushed_ ? kRestoreTitle : "");
+  RawTerminal::SetCrashBytes("\r\n", kBracketedPasteOff, title_pushed_ ? kRestoreTitle : "");
 }
 
 void TerminalConsole::ShowTitle() {

@@ -4,8 +4,8 @@
 #include "console/screen/keyboard_line.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/paste_router.h"
+#include "console/terminal/raw_terminal.h"
 #include "console/terminal/terminal_echo.h"
-#include "console/terminal/terminal_guard.h"
 #include "console/terminal/terminal_output.h"
 #include "console/text/terminal_glyph.h"
 
@@ -55,7 +55,7 @@ class TerminalConsole final : public Console, private TerminalSink {
   void FlushOrClose();
 
   const bool utf8_ = LocaleIsUtf8();
-  TerminalGuard guard_;
+  RawTerminal raw_;
   KeyDecoder decoder_{utf8_};
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped

@@ -9,7 +9,7 @@ namespace console {
 /// settings found and is harmless to repeat. While the terminal is held, a
 /// crash (SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT) writes the closing
 /// bytes and puts the settings back before the process dies by it.
-class TerminalGuard {
+class RawTerminal {
  public:
   /// Saves the settings and applies raw mode. False when the settings
   /// cannot be read or changed, or the process is not in the terminal's

@@ -1,4 +1,4 @@
-#include "console/terminal/terminal_guard.h"
+#include "console/terminal/raw_terminal.h"
 
 #include <unistd.h>
 #include <csignal>
@@ -45,14 +45,14 @@ void WatchCrashes() {
 
 bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
-void TerminalGuard::SetCrashBytes(const char* first, const char* second, const char* third) {
+void RawTerminal::SetCrashBytes(const char* first, const char* second, const char* third) {
   crash_bytes[0] = "";  // never a mix of old and new texts
   crash_bytes[2] = third;
   crash_bytes[1] = second;
   crash_bytes[0] = first;
 }
 
-bool TerminalGuard::Take(int fd) {
+bool RawTerminal::Take(int fd) {
   if (!InForeground(fd)) return false;
   if (tcgetattr(fd, &saved_) != 0) return false;
   raw_ = saved_;
@@ -73,16 +73,16 @@ bool TerminalGuard::Take(int fd) {
   return true;
 }
 
-bool TerminalGuard::Reapply() { return fd_ >= 0 && InForeground(fd_) && tcsetattr(fd_, TCSANOW, &raw_) == 0; }
+bool RawTerminal::Reapply() { return fd_ >= 0 && InForeground(fd_) && tcsetattr(fd_, TCSANOW, &raw_) == 0; }
 
-bool TerminalGuard::StillRaw() const {
+bool RawTerminal::StillRaw() const {
   termios now = {};
   if (fd_ < 0 || tcgetattr(fd_, &now) != 0) return true;  // nothing to take back
   return (now.c_iflag & kCookedInput) == 0 && (now.c_oflag & kCookedOutput) == 0 && (now.c_lflag & kCookedLocal) == 0 &&
          now.c_cc[VMIN] == 1;
 }
 
-void TerminalGuard::Restore() {
+void RawTerminal::Restore() {
   if (fd_ < 0) return;
   crash_fd = -1;
   tcsetattr(fd_, TCSANOW, &saved_);
