@@ -52,13 +52,12 @@ void KeyboardLine::Edit(int key) {
 void KeyboardLine::BeginPaste() {
   arriving_.Release();
   paste_refused_ = false;
-  after_carriage_return_ = false;
+  line_ends_.Forget();
 }
 
 void KeyboardLine::PasteKey(int key) {
-  const bool line_feed_of_pair = after_carriage_return_ && key == kLineFeedKey;
-  after_carriage_return_ = key == kEnterKey;
-  if (line_feed_of_pair || paste_refused_) return;
+  const bool second_of_pair = line_ends_.PassOver(key);
+  if (second_of_pair || paste_refused_) return;
   if (key == kLineFeedKey) key = kEnterKey;
   if ((key < kBlank && key != kEnterKey) || key > 255) return;
   // One bound for all that waits: what is left of earlier pastes counts.

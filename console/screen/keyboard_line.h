@@ -8,6 +8,7 @@
 #include "console/screen/screen_session.h"
 #include "console/screen/type_ahead.h"
 #include "console/text/line_editor.h"
+#include "console/text/line_ends.h"
 
 namespace console {
 
@@ -76,7 +77,7 @@ class KeyboardLine {
   std::size_t pasted_ = 0;  // how many of them have gone into lines
   PasteBuffer arriving_;    // the paste being received
   bool paste_refused_ = false;
-  bool after_carriage_return_ = false;
+  LineEnds line_ends_;  // of the paste being received
 };
 
 }  // namespace console

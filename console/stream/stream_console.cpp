@@ -68,7 +68,7 @@ int StreamConsole::ReadAnyLine(Char* buffer, int size) {
 // otherwise (a line in a block's last 16 characters goes the general way).
 inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   using Word = std::uint64_t;
-  if (drop_line_feed_ || position > input_end_ - kShortLine) return {};
+  if (line_ends_.pending() || position > input_end_ - kShortLine) return {};
   const Char* const line = input_ + position;
   const int length = bytes::CleanRun(line, kShortLine);
   if (length > kShortLine - 2 || line[length] != kLineFeed) return {};
@@ -124,16 +124,9 @@ int StreamConsole::ReadLineByteByByte(Char* buffer, int size) {
       break;  // a last line with no line end is still a line
     }
     const Char byte = input_[input_pos_++];
-    if (drop_line_feed_) {
-      drop_line_feed_ = false;
-      if (byte == kLineFeed) continue;
-    }
+    if (line_ends_.PassOver(byte)) continue;
     read_any = true;
-    if (byte == kLineFeed) break;
-    if (byte == kCarriageReturn) {
-      drop_line_feed_ = true;
-      break;
-    }
+    if (byte == kLineFeed || byte == kCarriageReturn) break;
     line.Feed(byte);
   }
   if (!terminal_echoes_) {
@@ -147,17 +140,17 @@ int StreamConsole::ReadLineByteByByte(Char* buffer, int size) {
 // line is copied at once. -1 when the line is not of that kind.
 int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
   int position = input_pos_;
-  if (drop_line_feed_ && position < input_end_) {
-    drop_line_feed_ = false;
+  if (line_ends_.pending() && position < input_end_) {
+    line_ends_.Forget();
     if (input_[position] == kLineFeed) input_pos_ = ++position;
   }
-  if (drop_line_feed_) return -1;
+  if (line_ends_.pending()) return -1;
   const int limit = std::min(input_end_, position + capacity + 1);
   const int end = position + bytes::CleanRun(input_ + position, limit - position);
   if (end == limit || (input_[end] != kLineFeed && input_[end] != kCarriageReturn)) return -1;
   const int length = end - position;
   bytes::CopyChars(buffer, input_ + position, length);
-  drop_line_feed_ = input_[end] == kCarriageReturn;
+  line_ends_.Ended(input_[end]);
   input_pos_ = end + 1;
   return length;
 }

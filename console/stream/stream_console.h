@@ -3,6 +3,7 @@
 #include "bytes/byte_runs.h"
 #include "console/console.h"
 #include "console/system/standard_files.h"
+#include "console/text/line_ends.h"
 
 namespace console {
 
@@ -80,7 +81,7 @@ class StreamConsole final : public Console {
   // The short line at input_pos_, worked out as soon as the one before was
   // taken; none when something else moved through the input since.
   ShortLine next_line_;
-  bool drop_line_feed_ = false;  // the last line ended with CR
+  LineEnds line_ends_;
   bool terminal_echoes_ = false;
   // No terminal echoed the typed lines and none shows the transcript: they
   // go into it as they are.
