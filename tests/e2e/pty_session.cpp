@@ -125,6 +125,7 @@ void PtySession::ReadAvailable(int ms) {
   char chunk[4096];
   const ssize_t got = read(master_, chunk, sizeof chunk);
   if (got > 0) output_.append(chunk, static_cast<std::size_t>(got));
+  if (output_.size() > kMostOutput) throw std::runtime_error("the program ran away: more than 256 MiB of output");
 }
 
 bool PtySession::ReadUntil(const std::function<bool()>& ready, int ms) {

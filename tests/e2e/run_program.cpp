@@ -55,6 +55,11 @@ ProgramRun Run(std::string_view input, int input_file, int closed = -1) {
         --open_outputs;
       } else {
         sinks[i]->append(chunk, static_cast<std::size_t>(got));
+        if (sinks[i]->size() > kMostOutput) {
+          kill(pid, SIGKILL);
+          waitpid(pid, nullptr, 0);
+          throw std::runtime_error("calc16 ran away: more than 256 MiB of output");
+        }
       }
     }
     if (to_child >= 0 && fds[2].revents != 0) {

@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ namespace calc16_test {
 /// How long a wait for a state may take before the test fails: only a
 /// fault takes that long, however loaded the machine.
 inline constexpr int kPatienceMs = 30000;
+
+/// More output than any test's program writes: one that writes more has
+/// run away, and the test stops it rather than keep it all in memory.
+inline constexpr std::size_t kMostOutput = std::size_t{256} << 20;
 
 /// A standard file of a spawned program: a descriptor of ours, or one of these.
 inline constexpr int kClosed = -1;   // the program starts without it
