@@ -10,13 +10,11 @@ namespace calculator {
 
 namespace {
 
-// The dialogue's state, static for the whole run. The cycle also keeps
-// what it reads in locals, so that working out the result does not wait
-// for the statics to come back from memory after the console's calls.
-std::int16_t X = 0;
-std::int16_t Y = 0;
+// The dialogue's state that lives from one cycle to the next, static for
+// the whole run. What a cycle reads (x, y and the operation) it keeps in
+// locals: kept in statics as well, they would be stored and loaded again
+// after the console's calls on the way to every result.
 std::int16_t Z = 0;
-std::uint8_t OP = 0;
 bool STOP = false;
 
 using channel::INPUT;
@@ -56,17 +54,16 @@ std::int16_t Compute(std::uint8_t op, std::int16_t x, std::int16_t y, std::int16
 }
 
 void RunDialogue() {
-  X = Y = Z = 0;
-  OP = 0;
+  Z = 0;
   STOP = false;
   do {
-    const std::int16_t x = X = EnterNumber(" x = ", site::kPromptX, site::kRangeX, site::kReadX);
-    const std::int16_t y = Y = EnterNumber(" y = ", site::kPromptY, site::kRangeY, site::kReadY);
+    const std::int16_t x = EnterNumber(" x = ", site::kPromptX, site::kRangeX, site::kReadX);
+    const std::int16_t y = EnterNumber(" y = ", site::kPromptY, site::kRangeY, site::kReadY);
 
     channel::WriteText(OUTPUT, " Operation: ", 0);
     channel::FlushOutput(OUTPUT);
     CheckPendingError(site::kPromptOperation);
-    const std::uint8_t op = OP = channel::ReadCharacter(INPUT);
+    const std::uint8_t op = channel::ReadCharacter(INPUT);
     channel::SkipLine(INPUT);
     CheckPendingError(site::kReadOperation);
 
