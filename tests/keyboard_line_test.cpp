@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 
 #include "console/screen/keyboard_line.h"
@@ -95,6 +96,25 @@ TEST_F(KeyboardLineTest, BreakKeyAsksForTheBreakUntilTheSessionIsInactive) {
   EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(console::kBreakKey));
   EXPECT_EQ(KeyboardLine::Action::kNone, line.Key('1'));
   EXPECT_EQ("", echo.shown);
+}
+
+// A paste is not typing: its control codes, Backspace and Escape among
+// them, do nothing, and neither do codes past the system set; its line
+// ends, LF, CR and CR LF, are one Enter each.
+TEST_F(KeyboardLineTest, APastesControlCodesDoNothingAndItsLineEndsAreEnter) {
+  line.BeginPaste();
+  for (const int key : std::initializer_list<int>{'1', '\b', '2', '\t', 0x1b, 0x20AC, '3', '\r', '\n', '4', '\n', '5',
+                                                  '\r', '\r', '6', '\r'}) {
+    line.PasteKey(key);
+  }
+  ASSERT_TRUE(line.EndPaste());
+  EXPECT_EQ("123\r\n", NextLine());
+  EXPECT_EQ("4\r\n", NextLine());
+  EXPECT_EQ("5\r\n", NextLine());
+  EXPECT_EQ("\r\n", NextLine());
+  EXPECT_EQ("6\r\n", NextLine());
+  EXPECT_EQ("", NextLine());
+  EXPECT_EQ("123|4|5||6|", echo.shown);  // each line echoed as it is taken
 }
 
 // One bound, 1 MiB, for a paste and what is left of the ones before it.

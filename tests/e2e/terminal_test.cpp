@@ -442,12 +442,16 @@ TEST(Terminal, CrashStillRestoresTheSettingsAndWritesTheClosingBytes) {
 // shows characters as the terminal console does, never control codes.
 TEST(Terminal, StreamOutputToATerminalPassesNoControlCodes) {
   PtySession calc(CALC16_PATH, "C.UTF-8", PtySession::Start::kPipedInput);
+  // The short line with a high code lies well inside what is read at once,
+  // where the fast way would take a line as it is.
   calc.Type(
       "1\n2\n\x9b"
       "2J\x1b[31m\x7f\n"
-      "1\n2\n\xe9\n");
+      "1\n2\n\xe9\n"
+      "1\n2\n+\n1\n2\n+\n1\n2\n+\n");
   ASSERT_TRUE(calc.WaitFor(" Operation: \xc3\xa9"));  // a short line too shows as characters
   ASSERT_NE(std::string::npos, calc.WaitPast(calc.output().find(" Operation: \xc3\xa9"), " Resultat = 0"));
+  ASSERT_TRUE(calc.WaitFor(" Resultat = 3\r\n x = 1\r\n y = 2\r\n Operation: +\r\n Resultat = 3\r\n x = 1"));
   calc.EndInput();
   EXPECT_EQ(255, calc.ExitCode());
   // 0x9B is the system set's single right angle quote, DEL has no character.
