@@ -3,7 +3,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -144,6 +146,41 @@ TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
   EXPECT_EQ(0, WEXITSTATUS(status));
   close(calc.to_child);
   close(calc.from_child);
+}
+
+// The keyboard a terminal, the screen redirected (`calc16 > log`): the log
+// holds the typed lines only when the terminal does not echo them itself.
+TEST(Program, TypedLinesGoIntoTheLogOnlyWhenTheTerminalDoesNotEchoThem) {
+  for (const bool terminal_echoes : {true, false}) {
+    int master = -1, slave = -1;
+    ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, nullptr));
+    termios settings = {};
+    tcgetattr(slave, &settings);
+    settings.c_lflag |= ICANON;
+    settings.c_lflag = terminal_echoes ? settings.c_lflag | ECHO : settings.c_lflag & ~tcflag_t{ECHO};
+    tcsetattr(slave, TCSANOW, &settings);
+    fcntl(master, F_SETFD, FD_CLOEXEC);
+    int log[2];
+    ASSERT_EQ(0, pipe2(log, O_CLOEXEC));
+    const pid_t pid = Spawn({CALC16_PATH}, {slave, log[1]});
+    close(slave);
+    close(log[1]);
+    const std::string typed = "3\n4\n+\n0\n0\nS\n";
+    ASSERT_EQ(static_cast<ssize_t>(typed.size()), write(master, typed.data(), typed.size()));
+    std::string written;
+    char chunk[256];
+    for (ssize_t got; (got = read(log[0], chunk, sizeof chunk)) > 0;)
+      written.append(chunk, static_cast<std::size_t>(got));
+    close(log[0]);
+    const int status = WaitExit(pid);
+    close(master);
+    ASSERT_TRUE(WIFEXITED(status)) << terminal_echoes;
+    EXPECT_EQ(0, WEXITSTATUS(status)) << terminal_echoes;
+    EXPECT_EQ(terminal_echoes
+                  ? " x =  y =  Operation:  Resultat = 7\n x =  y =  Operation:  Resultat = 7\n"
+                  : " x = 3\n y = 4\n Operation: +\n Resultat = 7\n x = 0\n y = 0\n Operation: S\n Resultat = 7\n",
+              written);
+  }
 }
 
 }  // namespace
