@@ -6,7 +6,10 @@ caret the cursor; a cycle's result comes as one insert of exactly its text;
 no insert after the first key carries more than a row; the stop renames
 the window; the error box is an alert named by its report.
 
-Usage: dbus-run-session -- screen_reader_test.py CALC16-WINDOW
+Usage: screen_reader_test.py CALC16-WINDOW
+It runs itself again in a session bus of its own, with a runtime folder of
+its own, where the accessibility bus puts its socket: two runs side by side
+never share one.
 """
 import os
 import shutil
@@ -22,8 +25,19 @@ from gi.repository import Atspi, GLib  # noqa: E402
 
 PATIENCE_S = 30  # only a fault waits this long
 program = os.path.realpath(sys.argv[1])
+
+if "CALC16_SCREEN_READER_SESSION" not in os.environ:
+    work = tempfile.mkdtemp()
+    os.chmod(work, 0o700)
+    environment = dict(os.environ, XDG_RUNTIME_DIR=work, CALC16_SCREEN_READER_SESSION=work)
+    try:
+        code = subprocess.run(["dbus-run-session", "--", sys.executable, __file__, program], env=environment).returncode
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    sys.exit(code)
+
 failures = []
-work = tempfile.mkdtemp()
+work = os.environ["CALC16_SCREEN_READER_SESSION"]
 processes = []
 
 
@@ -137,7 +151,6 @@ def start_calc():
 
 
 try:
-    os.environ["XDG_RUNTIME_DIR"] = work
     start_display()
     switch_on_accessibility()
 
@@ -199,7 +212,6 @@ finally:
         if process.poll() is None:
             process.terminate()
             process.wait()
-    shutil.rmtree(work, ignore_errors=True)
 
 if failures:
     print("screen reader test: FAILED\n- " + "\n- ".join(failures))
