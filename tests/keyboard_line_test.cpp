@@ -155,6 +155,18 @@ TEST_F(KeyboardLineTest, APasteWaitsBehindWhatIsLeftOfAnEarlierOne) {
   EXPECT_EQ("3\r\n", NextLine());
 }
 
+// A paste that moved into the empty queue keeps its own room: one that
+// comes behind it and needs more than that room grows the queue, and
+// every line of both comes out whole.
+TEST_F(KeyboardLineTest, APasteBehindOneThatFilledItsRoomGrowsTheQueue) {
+  ASSERT_TRUE(PasteDigits(256));  // the first room the queue takes, full
+  EXPECT_EQ("1111111\r\n", NextLine());
+  ASSERT_TRUE(PasteDigits(64 * kKiB));
+  int lines = 0;
+  for (std::string next; !(next = NextLine()).empty(); ++lines) ASSERT_EQ("1111111\r\n", next) << lines;
+  EXPECT_EQ(256 / 8 - 1 + 64 * kKiB / 8, static_cast<std::size_t>(lines));
+}
+
 // Once inactive, a paste does nothing, and is not refused either: what was
 // left of an earlier one goes, and nothing counts against the next.
 TEST_F(KeyboardLineTest, InactiveAPasteDoesNothing) {
