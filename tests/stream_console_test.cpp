@@ -16,10 +16,11 @@ namespace {
 
 using console::Char;
 
-// What the transcript holds after one drain of `shown` from a channel
-// buffer whose other characters are all `stale`, then an error box, which ends the transcript's line and writes it out,
-// its text after it.
-std::string TranscriptOf(const std::string& shown, Char stale, int repeats = 1) {
+// What the transcript holds after a drain of `first` (if any), then
+// `repeats` drains of `shown` from a channel buffer whose other characters
+// are all `stale`, then an error box, which ends the transcript's line and
+// writes it out, its text after it.
+std::string TranscriptOf(const std::string& shown, Char stale, int repeats = 1, const std::string& first = "") {
   char path[] = "/tmp/calc16-stream-XXXXXX";
   const int file = mkstemp(path);
   unlink(path);
@@ -33,6 +34,11 @@ std::string TranscriptOf(const std::string& shown, Char stale, int repeats = 1) 
   std::copy(shown.begin(), shown.end(), buffer.get());
   auto stream = std::make_unique<console::StreamConsole>();
   const bool started = stream->Start({});
+  if (!first.empty()) {
+    const auto first_buffer = std::make_unique<Char[]>(size);
+    std::copy(first.begin(), first.end(), first_buffer.get());
+    stream->WriteBuf(first_buffer.get(), static_cast<int>(first.size()));
+  }
   for (int i = 0; i < repeats; ++i) stream->WriteBuf(buffer.get(), static_cast<int>(shown.size()));
   stream->ShowErrorBox("box");
 
@@ -117,13 +123,24 @@ TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
 // Drains of every length up to 40 over three blocks of output: wherever a
 // block fills, between characters or just before a line end, nothing is
 // lost or written past it.
+// With a first line of a length that makes a later line's text end just at
+// the block's end, the line end after it finds the block full.
 TEST(StreamConsole, DrainsOverSeveralBlocksLoseNothing) {
-  for (int length = 1; length <= 40; ++length) {
-    const std::string line(static_cast<std::size_t>(length), 'A');
-    const int repeats = 3 * 65536 / (length + 1) + 3;
-    std::string expected;
-    for (int i = 0; i < repeats; ++i) expected += line + "\n";
-    EXPECT_EQ(expected + "box\n", TranscriptOf(line + "\r", 0, repeats)) << "lines of " << length;
+  constexpr int kBlock = 65536;
+  for (const char* line_end : {"\r", "\r\n"}) {
+    for (int length = 1; length <= 40; ++length) {
+      for (const bool to_the_end : {false, true}) {
+        const std::string line(static_cast<std::size_t>(length), 'A');
+        const std::string first =
+            to_the_end ? std::string(static_cast<std::size_t>((kBlock - length - 1) % (length + 1)), 'B') : "";
+        const int repeats = 3 * kBlock / (length + 1) + 3;
+        std::string expected = to_the_end ? first + "\n" : "";
+        for (int i = 0; i < repeats; ++i) expected += line + "\n";
+        EXPECT_EQ(expected + "box\n", TranscriptOf(line + line_end, 0, repeats, to_the_end ? first + "\r\n" : ""))
+            << "lines of " << length << " ended by " << (line_end[1] == 0 ? "CR" : "CR LF")
+            << (to_the_end ? ", after a first" : "");
+      }
+    }
   }
 }
 
