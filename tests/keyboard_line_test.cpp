@@ -117,6 +117,16 @@ TEST_F(KeyboardLineTest, APastesControlCodesDoNothingAndItsLineEndsAreEnter) {
   EXPECT_EQ("123|4|5||6|", echo.shown);  // each line echoed as it is taken
 }
 
+// Each paste's line ends are its own: a CR at the end of one does not make
+// a LF at the start of the next part of a pair.
+TEST_F(KeyboardLineTest, ALineFeedThatStartsAPasteIsAnEnterOfItsOwn) {
+  ASSERT_TRUE(Paste("1\r"));
+  ASSERT_TRUE(Paste("\n2\r"));
+  EXPECT_EQ("1\r\n", NextLine());
+  EXPECT_EQ("\r\n", NextLine());
+  EXPECT_EQ("2\r\n", NextLine());
+}
+
 // One bound, 1 MiB, for a paste and what is left of the ones before it.
 TEST_F(KeyboardLineTest, PastesWaitingTogetherHoldAtMostTheLimit) {
   EXPECT_TRUE(PasteDigits(KeyboardLine::kPasteLimit));  // alone, just the limit

@@ -69,6 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         // Every end leaves the transcript on a fresh line.
         Scripted{"EndOfInputAtX", "", " x = \n", "", 255}, Scripted{"EndOfInputAtY", "1\n", " x = 1\n y = \n", "", 255},
         Scripted{"EndOfInputAtOperation", "1\n2\n", " x = 1\n y = 2\n Operation: \n", "", 255},
+        Scripted{"EndOfInputAfterAnEmptyLine", "\n", " x = \n", "", 255},
         Scripted{"LastLineWithoutLineEnd", "6\n7\n*\n0\n0\nS",
                  " x = 6\n y = 7\n Operation: *\n Resultat = 42\n" + kStop + "42\n", "", 0},
         Scripted{"CrAndCrLfLineEnds", "6\r7\r\n-\r\r\n0\n0\nS\n",
