@@ -268,7 +268,11 @@ void TerminalConsole::Suspend() {
 // terminal meanwhile and may have changed anything. From the background the
 // terminal is not taken; the wait looks again.
 void TerminalConsole::Retake() {
-  if (raw_.held() ? !raw_.Reapply() : !raw_.Take(STDIN_FILENO)) return;
+  if (raw_.held() ? !raw_.Reapply() : !raw_.Take(STDIN_FILENO)) {
+    away_ = true;
+    return;
+  }
+  away_ = false;
   output_.Add(kBracketedPasteOn);
   if (session_.screen() != nullptr && !title_pushed_) {
     output_.Add(kSaveTitle);
@@ -284,11 +288,17 @@ void TerminalConsole::Retake() {
 }
 
 // Whether a wait must look again later for the terminal coming back: from
-// the background it is taken when it is ours again.
+// the background it is taken when it is ours again. The shell had it
+// meanwhile, and may have put back raw settings of its own saving while
+// its title and bracketed paste are still its own: coming back is reason
+// enough to take it again.
 bool TerminalConsole::KeepTerminal() {
   if (terminal_gone_) return true;
-  if (!InForeground(STDIN_FILENO)) return false;
-  if (!raw_.held() || !raw_.StillRaw()) Retake();
+  if (!InForeground(STDIN_FILENO)) {
+    away_ = true;
+    return false;
+  }
+  if (away_ || !raw_.held() || !raw_.StillRaw()) Retake();
   return true;
 }
 

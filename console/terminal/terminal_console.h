@@ -60,6 +60,7 @@ class TerminalConsole final : public Console, private TerminalSink {
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
+  bool away_ = false;  // in the background, or the terminal not taken back since
   PasteRouter paste_;
   bool paste_paused_ = false;  // a paste is under way, and quiet for a while
 
