@@ -193,9 +193,9 @@ TEST_F(KeyboardLineTest, InactiveAPasteDoesNothing) {
 // Keys typed while no line is read wait, 64 of them; the 65th finds no
 // room, and the console keeps it. Keys the line editor ignores take none.
 TEST_F(KeyboardLineTest, TypeAheadHoldsSixtyFourKeys) {
-  std::string typed;  // digits and blanks
-  for (int i = 0; i < console::TypeAhead::kCapacity - 1; ++i)
-    typed += static_cast<char>(i % 5 == 2 ? ' ' : '0' + i % 10);
+  constexpr int kTypeAhead = 64;  // the rule, not the code's constant
+  std::string typed;              // digits and blanks
+  for (int i = 0; i < kTypeAhead - 1; ++i) typed += static_cast<char>(i % 5 == 2 ? ' ' : '0' + i % 10);
   for (const char key : typed + '\r') ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key)) << typed;
   EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(console::kTabKey));
   EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));
