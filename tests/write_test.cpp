@@ -14,8 +14,9 @@ using ChannelWrite = ChannelTest;
 TEST_F(ChannelWrite, TextIsPaddedToWidthAndNeverCut) {
   const struct {
     std::int16_t width;
-    const char* shown;
-  } cases[] = {{0, "abc"}, {2, "abc"}, {3, "abc"}, {5, "  abc"}, {-7, "abc"}};
+    std::string shown;
+  } cases[] = {{0, "abc"},   {2, "abc"},  {3, "abc"},
+               {5, "  abc"}, {-7, "abc"}, {300, std::string(297, ' ') + "abc"}};  // the blanks fill the buffer twice
   for (const auto& c : cases) {
     SetUp();
     channel::WriteText(OUTPUT, "abc", c.width);
