@@ -184,5 +184,35 @@ TEST(Program, TypedLinesGoIntoTheLogOnlyWhenTheTerminalDoesNotEchoThem) {
   }
 }
 
+// The keyboard a terminal that goes away (its other side closed): reading
+// it fails for good, which is the end of the input.
+TEST(Program, KeyboardTerminalThatGoesAwayEndsTheInput) {
+  int master = -1, slave = -1;
+  ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, nullptr));
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  int log[2];
+  ASSERT_EQ(0, pipe2(log, O_CLOEXEC));
+  const pid_t pid = Spawn({CALC16_PATH}, {slave, log[1]});
+  close(slave);
+  close(log[1]);
+  ASSERT_EQ(2, write(master, "1\n", 2));
+  std::string written;
+  char chunk[256];
+  while (written.find(" y = ") == std::string::npos) {
+    const ssize_t got = read(log[0], chunk, sizeof chunk);
+    ASSERT_GT(got, 0) << written;
+    written.append(chunk, static_cast<std::size_t>(got));
+  }
+  close(master);
+  for (ssize_t got; (got = read(log[0], chunk, sizeof chunk)) > 0;)
+    written.append(chunk, static_cast<std::size_t>(got));
+  close(log[0]);
+  const int status = WaitExit(pid);
+  ASSERT_NE(-1, status) << "calc16 did not end when its keyboard went away";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(255, WEXITSTATUS(status));
+  EXPECT_EQ(" x =  y = \n", written);
+}
+
 }  // namespace
 }  // namespace calc16_test
