@@ -197,7 +197,8 @@ TEST_F(KeyboardLineTest, TypeAheadHoldsSixtyFourKeys) {
   std::string typed;              // digits and blanks
   for (int i = 0; i < kTypeAhead - 1; ++i) typed += static_cast<char>(i % 5 == 2 ? ' ' : '0' + i % 10);
   for (const char key : typed + '\r') ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key)) << typed;
-  EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(console::kTabKey));
+  for (const int ignored : {console::kTabKey, 0x1F})
+    EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(ignored)) << ignored;
   EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));
   EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));
   EXPECT_EQ(typed + "\r\n", NextLine());
