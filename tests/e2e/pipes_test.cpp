@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <stdexcept>
 #include <string>
 
 #include "tests/e2e/run_program.h"
@@ -149,32 +150,53 @@ TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
   close(calc.from_child);
 }
 
-// The keyboard a terminal, the screen redirected (`calc16 > log`): the log
-// holds the typed lines only when the terminal does not echo them itself.
+// calc16 with its keyboard a terminal of its own and its screen
+// redirected to a pipe (`calc16 > log`): the terminal's side to type at,
+// the pipe's end to read the log from.
+struct RedirectedFromATerminal {
+  pid_t pid;
+  int terminal;
+  int log;
+};
+
+RedirectedFromATerminal StartRedirectedFromATerminal(bool terminal_echoes) {
+  int master = -1, slave = -1;
+  if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
+  termios settings = {};
+  tcgetattr(slave, &settings);
+  settings.c_lflag |= ICANON;
+  settings.c_lflag = terminal_echoes ? settings.c_lflag | ECHO : settings.c_lflag & ~tcflag_t{ECHO};
+  tcsetattr(slave, TCSANOW, &settings);
+  fcntl(master, F_SETFD, FD_CLOEXEC);
+  int log[2];
+  if (pipe2(log, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+  const pid_t pid = Spawn({CALC16_PATH}, {slave, log[1]});
+  close(slave);
+  close(log[1]);
+  return {pid, master, log[0]};
+}
+
+// Reads the log until `until` shows in it, or to its end with "".
+void ReadLog(int log, std::string& written, const std::string& until = "") {
+  char chunk[256];
+  while (until.empty() || written.find(until) == std::string::npos) {
+    const ssize_t got = read(log, chunk, sizeof chunk);
+    if (got <= 0) return;
+    written.append(chunk, static_cast<std::size_t>(got));
+  }
+}
+
+// The log holds the typed lines only when the terminal does not echo them.
 TEST(Program, TypedLinesGoIntoTheLogOnlyWhenTheTerminalDoesNotEchoThem) {
   for (const bool terminal_echoes : {true, false}) {
-    int master = -1, slave = -1;
-    ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, nullptr));
-    termios settings = {};
-    tcgetattr(slave, &settings);
-    settings.c_lflag |= ICANON;
-    settings.c_lflag = terminal_echoes ? settings.c_lflag | ECHO : settings.c_lflag & ~tcflag_t{ECHO};
-    tcsetattr(slave, TCSANOW, &settings);
-    fcntl(master, F_SETFD, FD_CLOEXEC);
-    int log[2];
-    ASSERT_EQ(0, pipe2(log, O_CLOEXEC));
-    const pid_t pid = Spawn({CALC16_PATH}, {slave, log[1]});
-    close(slave);
-    close(log[1]);
+    const RedirectedFromATerminal calc = StartRedirectedFromATerminal(terminal_echoes);
     const std::string typed = "3\n4\n+\n0\n0\nS\n";
-    ASSERT_EQ(static_cast<ssize_t>(typed.size()), write(master, typed.data(), typed.size()));
+    ASSERT_EQ(static_cast<ssize_t>(typed.size()), write(calc.terminal, typed.data(), typed.size()));
     std::string written;
-    char chunk[256];
-    for (ssize_t got; (got = read(log[0], chunk, sizeof chunk)) > 0;)
-      written.append(chunk, static_cast<std::size_t>(got));
-    close(log[0]);
-    const int status = WaitExit(pid);
-    close(master);
+    ReadLog(calc.log, written);
+    close(calc.log);
+    const int status = WaitExit(calc.pid);
+    close(calc.terminal);
     ASSERT_TRUE(WIFEXITED(status)) << terminal_echoes;
     EXPECT_EQ(0, WEXITSTATUS(status)) << terminal_echoes;
     EXPECT_EQ(terminal_echoes
@@ -184,30 +206,17 @@ TEST(Program, TypedLinesGoIntoTheLogOnlyWhenTheTerminalDoesNotEchoThem) {
   }
 }
 
-// The keyboard a terminal that goes away (its other side closed): reading
-// it fails for good, which is the end of the input.
+// The keyboard terminal goes away (its other side closed): reading it fails
+// for good, which is the end of the input.
 TEST(Program, KeyboardTerminalThatGoesAwayEndsTheInput) {
-  int master = -1, slave = -1;
-  ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, nullptr));
-  fcntl(master, F_SETFD, FD_CLOEXEC);
-  int log[2];
-  ASSERT_EQ(0, pipe2(log, O_CLOEXEC));
-  const pid_t pid = Spawn({CALC16_PATH}, {slave, log[1]});
-  close(slave);
-  close(log[1]);
-  ASSERT_EQ(2, write(master, "1\n", 2));
+  const RedirectedFromATerminal calc = StartRedirectedFromATerminal(true);
+  ASSERT_EQ(2, write(calc.terminal, "1\n", 2));
   std::string written;
-  char chunk[256];
-  while (written.find(" y = ") == std::string::npos) {
-    const ssize_t got = read(log[0], chunk, sizeof chunk);
-    ASSERT_GT(got, 0) << written;
-    written.append(chunk, static_cast<std::size_t>(got));
-  }
-  close(master);
-  for (ssize_t got; (got = read(log[0], chunk, sizeof chunk)) > 0;)
-    written.append(chunk, static_cast<std::size_t>(got));
-  close(log[0]);
-  const int status = WaitExit(pid);
+  ReadLog(calc.log, written, " y = ");
+  close(calc.terminal);
+  ReadLog(calc.log, written);
+  close(calc.log);
+  const int status = WaitExit(calc.pid);
   ASSERT_NE(-1, status) << "calc16 did not end when its keyboard went away";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(255, WEXITSTATUS(status));
