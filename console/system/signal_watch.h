@@ -45,7 +45,8 @@ enum class Ready { kYes, kSignal, kTimeout };
 
 /// Waits until `fd` is ready for `events` (poll flags), a watched signal is
 /// pending, or `timeout_ms` passes (-1: no limit). kYes also when the
-/// descriptor has failed: the caller's read or write then reports it.
+/// descriptor has failed: the caller's read or write then reports it. An
+/// `fd` of -1 waits for signals and the time alone.
 Ready WaitReady(int fd, short events, int timeout_ms = -1);
 
 /// Waits until `fd` takes output. Signals do not end the wait, since they

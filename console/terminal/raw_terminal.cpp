@@ -45,6 +45,10 @@ void WatchCrashes() {
 
 bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
+// The kernel's job control test is made by any call that may change the
+// terminal; this one changes nothing.
+void StopWhileInBackground(int fd) { tcdrain(fd); }
+
 void RawTerminal::SetCrashBytes(const char* first, const char* second, const char* third) {
   crash_bytes[0] = "";  // never a mix of old and new texts
   crash_bytes[2] = third;

@@ -40,4 +40,12 @@ class RawTerminal {
 /// the background, changing its settings would stop the process.
 bool InForeground(int fd);
 
+/// From the background, stops the process until it is continued, as the
+/// terminal stops any process that would change it from there (SIGTTOU).
+/// Whether the process is in the background is decided at that instant, so
+/// a shell's `fg` that comes just before is never missed. In the
+/// foreground, or where SIGTTOU stops nothing (ignored, blocked, or no shell
+/// left to continue the process), it only waits for the output to drain.
+void StopWhileInBackground(int fd);
+
 }  // namespace console

@@ -38,8 +38,9 @@ constexpr int kPasteQuietMs = 10000;
 // typed, not pasted: the way out of a paste whose end never comes.
 constexpr int kPastePauseMs = 500;
 
-// How often a console in the background looks whether it is in the
-// foreground again: a shell's `fg` gives no other sign.
+// How often a console in the background that the terminal does not stop
+// (SIGTTOU ignored) looks whether it is in the foreground again: a shell's
+// `fg` gives no other sign.
 constexpr int kForegroundLookMs = 100;
 
 }  // namespace
@@ -135,8 +136,12 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   const bool paste_waits = timeout_ms != 0 && paste_.pasting();
   const int paste_wait = paste_paused_ ? kPasteQuietMs - kPastePauseMs : kPastePauseMs;
   const int wait = settling ? kSettleMs : paste_waits ? paste_wait : timeout_ms;
-  const bool look_again = wait != 0 && !KeepTerminal() && (wait < 0 || wait > kForegroundLookMs);
-  switch (WaitReady(STDIN_FILENO, POLLIN, look_again ? kForegroundLookMs : wait)) {
+  // In the background the terminal's input is the shell's: reading it would
+  // stop the process just as the shell takes a `fg` typed for it, which
+  // then finds the job running and sends no SIGCONT.
+  const bool background = (wait != 0 || away_) && !KeepTerminal(wait != 0);
+  const bool look_again = background && (wait < 0 || wait > kForegroundLookMs);
+  switch (WaitReady(background ? -1 : STDIN_FILENO, POLLIN, look_again ? kForegroundLookMs : wait)) {
     case Ready::kSignal:
       if (TakeSuspendRequest()) {
         Suspend();
@@ -287,15 +292,17 @@ void TerminalConsole::Retake() {
   Flush();
 }
 
-// Whether a wait must look again later for the terminal coming back: from
-// the background it is taken when it is ours again. The shell had it
-// meanwhile, and may have put back raw settings of its own saving while
-// its title and bracketed paste are still its own: coming back is reason
+// False while in the background, where a wait for a key (`stop`) stops
+// the process, as a program that takes the terminal is stopped, until the
+// shell continues it. Back in the foreground, the shell had the terminal
+// meanwhile and may have put back raw settings of its own saving while its
+// title and bracketed paste are still its own: coming back is reason
 // enough to take it again.
-bool TerminalConsole::KeepTerminal() {
+bool TerminalConsole::KeepTerminal(bool stop) {
   if (terminal_gone_) return true;
   if (!InForeground(STDIN_FILENO)) {
     away_ = true;
+    if (stop) StopWhileInBackground(STDIN_FILENO);
     return false;
   }
   if (away_ || !raw_.held() || !raw_.StillRaw()) Retake();

@@ -43,7 +43,7 @@ class TerminalConsole final : public Console, private TerminalSink {
   void EndPaste();
   void Suspend();
   void Retake();
-  bool KeepTerminal();
+  bool KeepTerminal(bool stop);
   void GiveBack();
 
   void CreateWindow();

@@ -385,44 +385,71 @@ TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
   }
 }
 
-// A shell's `fg` of a job that ran on in the background hands the terminal
-// over with no SIGCONT: calc16 must notice and take it back.
+std::string Pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
+
+// In a shell, `bg` lets calc16 run on in the background: it stops there
+// as soon as it would wait for a key, and a shell's `fg` of
+// it continues it. A `fg` of a job that still runs, as one that is working
+// through a paste, hands the terminal over with no SIGCONT: calc16 must
+// notice and take it back.
 TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
+  struct Step {
+    const char* after;  // what the shell shows when it is ready for the line
+    const char* line;
+  };
   struct Case {
     int stop_signal;
-    const char* resume;  // lines typed at the shell's prompts, split at '|'
+    bool pasting;  // stopped while working through a long paste
+    std::vector<Step> steps;
   };
-  for (const auto& [stop_signal, resume] :
-       {Case{SIGTSTP, "bg\r|fg\r"}, Case{SIGTSTP, "bg; sleep 0.5; fg\r"}, Case{SIGSTOP, "bg\r|fg\r"}}) {
+  const std::string paste = [] {
+    std::string lines;
+    for (int i = 0; i < 60000; ++i) lines += "1\r1\r+\r";
+    return Pasted(lines + "4");
+  }();
+  for (const auto& [stop_signal, pasting, steps] : {Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
+                                                    Case{SIGTSTP, false, {{"AB> ", "bg; sleep 0.5; fg\r"}}},
+                                                    Case{SIGSTOP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
+                                                    Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}}}) {
+    const std::string name = std::to_string(stop_signal) + " " + steps.front().line + (pasting ? " pasting" : "");
     static const char* const kInteractive[] = {"--norc", "--noprofile", "-i", nullptr};
     PtySession shell("/bin/bash", "C.UTF-8", PtySession::Start::kForeground, kInteractive);
-    shell.Type("PS1='\\101\\102> '\r");  // the prompt shows as "AB> ", its echo does not
+    // The prompt shows as "AB> ", its echo does not; a job's stop is told at once.
+    shell.Type("PS1='\\101\\102> '; set -b\r");
     std::size_t at = shell.WaitPast(0, "AB> ");
     ASSERT_NE(std::string::npos, at);
     shell.Type(std::string(CALC16_PATH) + "\r");
     ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " x = "));
-    shell.Type("4");
-    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "4"));
+    if (pasting) {
+      shell.Type(paste);
+      ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " Resultat = 2\r\n x = 1\r\n y = 1")) << name;
+    } else {
+      shell.Type("4");
+      ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "4"));
+    }
     shell.SignalForeground(stop_signal);
-    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "Stopped")) << shell.output();
-    for (std::string_view line(resume); !line.empty();) {
-      const std::size_t end = std::min(line.find('|'), line.size());
-      ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> ")) << shell.output();
-      shell.Type(line.substr(0, end));
-      line.remove_prefix(std::min(end + 1, line.size()));
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "Stopped")) << name << shell.output();
+    for (const auto& [after, line] : steps) {
+      ASSERT_NE(std::string::npos, at = shell.WaitPast(at, after)) << name << shell.output();
+      shell.Type(line);
     }
     // The title is set after the settings: once it shows, they are raw.
-    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, TitleSequence(Title()))) << resume << shell.output();
-    EXPECT_EQ(0u, shell.Settings().c_lflag & (ICANON | ECHO)) << resume;
-    EXPECT_NE(std::string::npos, shell.output().find("\x1b[?2004h", at - TitleSequence(Title()).size() - 64)) << resume;
+    const std::string title = TitleSequence(Title());
+    const std::size_t resumed = at;
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(resumed, title, 60000)) << name << shell.output().substr(resumed);
+    EXPECT_EQ(0u, shell.Settings().c_lflag & (ICANON | ECHO)) << name;
+    EXPECT_NE(std::string::npos, shell.output().find("\x1b[?2004h", at - title.size() - 64)) << name;
+    if (pasting) {
+      ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " x = 4")) << name;
+    }
     shell.Type("2\r");
-    ASSERT_NE(std::string::npos, shell.WaitPast(at, " y = ")) << resume << shell.output();
-    EXPECT_NE(std::string::npos, shell.output().find(" x = 42\r\n", at - 64)) << "typed keys echoed twice: " << resume;
+    ASSERT_NE(std::string::npos, shell.WaitPast(at, " y = ")) << name << shell.output().substr(at);
+    EXPECT_NE(std::string::npos, shell.output().find(" x = 42\r\n", at - 64)) << "typed keys echoed twice: " << name;
     shell.Type("\x04");  // the close key, not the shell's end of file
-    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " y = \r\n")) << resume;
-    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> ")) << resume;
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " y = \r\n")) << name;
+    ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> ")) << name;
     shell.Type("echo \"code $?\"\r");
-    EXPECT_NE(std::string::npos, shell.WaitPast(at, "code 255")) << resume << shell.output();
+    EXPECT_NE(std::string::npos, shell.WaitPast(at, "code 255")) << name << shell.output().substr(at);
   }
 }
 
@@ -461,8 +488,6 @@ TEST(Terminal, StreamOutputToATerminalPassesNoControlCodes) {
     EXPECT_EQ(std::string::npos, calc.output().find(control)) << int{control};
   }
 }
-
-std::string Pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
 
 // A paste is held whole and fed to the lines as the program asks for
 // them: none of it is lost, however long it is, and it gives what the same
