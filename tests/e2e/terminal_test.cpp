@@ -401,24 +401,29 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
     int stop_signal;
     bool pasting;  // stopped while working through a long paste
     std::vector<Step> steps;
+    const char* before = "";  // said to the shell before calc16's path
   };
   const std::string paste = [] {
     std::string lines;
     for (int i = 0; i < 60000; ++i) lines += "1\r1\r+\r";
     return Pasted(lines + "4");
   }();
-  for (const auto& [stop_signal, pasting, steps] : {Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
-                                                    Case{SIGTSTP, false, {{"AB> ", "bg; sleep 0.5; fg\r"}}},
-                                                    Case{SIGSTOP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
-                                                    Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}}}) {
-    const std::string name = std::to_string(stop_signal) + " " + steps.front().line + (pasting ? " pasting" : "");
+  for (const auto& [stop_signal, pasting, steps, before] :
+       {Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
+        Case{SIGTSTP, false, {{"AB> ", "bg; sleep 0.5; fg\r"}}},
+        Case{SIGSTOP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
+        Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}},
+        // Where the terminal stops nothing, calc16 looks for it again.
+        Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}, "trap '' TTOU; "}}) {
+    const std::string name =
+        std::string(before) + std::to_string(stop_signal) + " " + steps.front().line + (pasting ? " pasting" : "");
     static const char* const kInteractive[] = {"--norc", "--noprofile", "-i", nullptr};
     PtySession shell("/bin/bash", "C.UTF-8", PtySession::Start::kForeground, kInteractive);
     // The prompt shows as "AB> ", its echo does not; a job's stop is told at once.
     shell.Type("PS1='\\101\\102> '; set -b\r");
     std::size_t at = shell.WaitPast(0, "AB> ");
     ASSERT_NE(std::string::npos, at);
-    shell.Type(std::string(CALC16_PATH) + "\r");
+    shell.Type(before + std::string(CALC16_PATH) + "\r");
     ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " x = "));
     if (pasting) {
       shell.Type(paste);
