@@ -50,17 +50,41 @@ int StreamConsole::LookAheadThenRead(Char* buffer, int size) {
   return TakeShortLine(buffer);
 }
 
+// Every line not taken as a short one: a clean one that lies whole in the
+// block read is copied at once, any other (one to edit, one that runs past
+// the block read, or the end of input) goes through the editor.
 int StreamConsole::ReadAnyLine(Char* buffer, int size) {
-  next_line_ = {};  // what follows moves through the input its own way
-  const int length = TakeCleanLine(buffer, size - 2);
-  if (length >= 0) {
-    if (!terminal_echoes_) {
-      ShowBlock(buffer, length);
-      Emit(kLineFeed);
-    }
-    return LineEditor::HandOver(buffer, length);
+  PassOverPendingLineFeed();
+  int length = TakeCleanLine(buffer, size - 2);
+  if (length < 0) length = EditLine(buffer, size - 2);
+  if (!terminal_echoes_) {
+    ShowBlock(buffer, length);
+    Emit(kLineFeed);
   }
-  return ReadLineByteByByte(buffer, size);
+  return LineEditor::HandOver(buffer, length);
+}
+
+// The one scan of every way through a line: how many clean characters
+// start it, looked at no further than `width`, and the code that ends
+// them, or -1 at `width`. A LF or CR there ends the line; anything else
+// leaves it to the editor.
+inline StreamConsole::LineScan StreamConsole::ScanLine(const Char* line, int width) {
+  const int length = bytes::CleanRun(line, width);
+  return {length, length < width ? line[length] : -1};
+}
+
+// The one place that moves through the input: what was looked at ahead is
+// for the place it was looked at from.
+void StreamConsole::MoveInputTo(int position) {
+  input_pos_ = position;
+  next_line_ = {};
+}
+
+// The LF of a CR LF whose CR ended the last line, where it has come.
+void StreamConsole::PassOverPendingLineFeed() {
+  if (!line_ends_.pending() || input_pos_ == input_end_) return;
+  line_ends_.Forget();
+  if (input_[input_pos_] == kLineFeed) MoveInputTo(input_pos_ + 1);
 }
 
 // The line at `position` when it is short: clean, ended by LF, and short
@@ -70,8 +94,10 @@ inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   using Word = std::uint64_t;
   if (line_ends_.pending() || position > input_end_ - kShortLine) return {};
   const Char* const line = input_ + position;
-  const int length = bytes::CleanRun(line, kShortLine);
-  if (length > kShortLine - 2 || line[length] != kLineFeed) return {};
+  // Two words hold the line and its CR LF.
+  const LineScan scan = ScanLine(line, kShortLine - 1);
+  if (scan.end != kLineFeed) return {};
+  const int length = scan.length;
   Word first, second;
   std::memcpy(&first, line, sizeof first);
   std::memcpy(&second, line + sizeof first, sizeof second);
@@ -108,51 +134,43 @@ int StreamConsole::TakeShortLine(Char* buffer) {
   bytes::CopyChars(output_ + output_size_, input_ + position, kShortLine);
   output_size_ += line.length + 1;
   const int next = position + line.length + 1;
-  input_pos_ = next;
+  MoveInputTo(next);
   std::memcpy(buffer, &line.words, sizeof line.words);
   next_line_ = ShortLineAt(next);
   return line.length + 2;
 }
 
-// A line to edit, one that runs past the block read, or the end of input.
-int StreamConsole::ReadLineByteByByte(Char* buffer, int size) {
-  LineEditor line(buffer, size - 2);
+// A clean line that lies whole in the block read, copied at once; -1 when
+// the line is not of that kind.
+int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
+  if (line_ends_.pending()) return -1;  // its LF is still to come
+  const int position = input_pos_;
+  const LineScan scan = ScanLine(input_ + position, std::min(input_end_ - position, capacity + 1));
+  if (scan.end != kLineFeed && scan.end != kCarriageReturn) return -1;
+  bytes::CopyChars(buffer, input_ + position, scan.length);
+  line_ends_.Ended(scan.end);
+  MoveInputTo(position + scan.length + 1);
+  return scan.length;
+}
+
+// A line to edit, one that runs past the block read, or the end of input:
+// a character at a time. The count of characters kept.
+int StreamConsole::EditLine(Char* buffer, int capacity) {
+  LineEditor line(buffer, capacity);
   bool read_any = false;
   for (;;) {
     if (input_pos_ == input_end_ && !FillInput()) {
       if (!read_any) Gone();
       break;  // a last line with no line end is still a line
     }
-    const Char byte = input_[input_pos_++];
+    const Char byte = input_[input_pos_];
+    MoveInputTo(input_pos_ + 1);
     if (line_ends_.PassOver(byte)) continue;
     read_any = true;
     if (byte == kLineFeed || byte == kCarriageReturn) break;
     line.Feed(byte);
   }
-  if (!terminal_echoes_) {
-    ShowBlock(buffer, line.size());
-    Emit(kLineFeed);
-  }
-  return line.Finish();
-}
-
-// Most lines hold nothing to edit and lie whole in the block read: such a
-// line is copied at once. -1 when the line is not of that kind.
-int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
-  int position = input_pos_;
-  if (line_ends_.pending() && position < input_end_) {
-    line_ends_.Forget();
-    if (input_[position] == kLineFeed) input_pos_ = ++position;
-  }
-  if (line_ends_.pending()) return -1;
-  const int limit = std::min(input_end_, position + capacity + 1);
-  const int end = position + bytes::CleanRun(input_ + position, limit - position);
-  if (end == limit || (input_[end] != kLineFeed && input_[end] != kCarriageReturn)) return -1;
-  const int length = end - position;
-  bytes::CopyChars(buffer, input_ + position, length);
-  line_ends_.Ended(input_[end]);
-  input_pos_ = end + 1;
-  return length;
+  return line.size();
 }
 
 void StreamConsole::WriteBuf(const Char* chars, int count) {
@@ -240,8 +258,8 @@ bool StreamConsole::FillInput() {
     const ssize_t got = read(STDIN_FILENO, input_, sizeof input_);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return false;
-    input_pos_ = 0;
     input_end_ = static_cast<int>(got);
+    MoveInputTo(0);
     return true;
   }
 }

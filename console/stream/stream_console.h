@@ -42,8 +42,18 @@ class StreamConsole final : public Console {
     int length = -1;  // of the typed characters; -1 when not a short line
   };
 
+  // How a line starts: the count of its clean characters, and the code
+  // after them (-1 where the scan stopped short of one).
+  struct LineScan {
+    int length;
+    int end;
+  };
+
   bool FillInput();
   bool WriteOutBlock();
+  [[gnu::always_inline]] static LineScan ScanLine(const Char* line, int width);
+  void MoveInputTo(int position);
+  void PassOverPendingLineFeed();
   bool CanTakeShortLine(int size) const;
   int TakeShortLine(Char* buffer);
   // Looks ahead where nothing was looked at yet, as after a refill, then
@@ -56,7 +66,7 @@ class StreamConsole final : public Console {
   // The rare ways out of line, so that the common ones need few registers.
   [[gnu::noinline]] int ReadAnyLine(Char* buffer, int size);
   int TakeCleanLine(Char* buffer, int capacity);
-  [[gnu::noinline]] int ReadLineByteByByte(Char* buffer, int size);
+  [[gnu::noinline]] int EditLine(Char* buffer, int capacity);
   [[gnu::noinline]] void WriteInRuns(const Char* chars, int count);
   // Characters of codes 32 and above, and the bell: copied as they are
   // while they fit, and by the slow way to a terminal or a full block.
