@@ -103,18 +103,18 @@ TEST_F(KeyboardLineTest, BreakKeyAsksForTheBreakUntilTheSessionIsInactive) {
 // ends, LF, CR and CR LF, are one Enter each.
 TEST_F(KeyboardLineTest, APastesControlCodesDoNothingAndItsLineEndsAreEnter) {
   line.BeginPaste();
-  for (const int key : std::initializer_list<int>{'1', '\b', '2', '\t', 0x1b, 0x20AC, '3', 0xFF, '\r', '\n', '4', '\n',
-                                                  '5', '\r', '\r', '6', '\r'}) {
+  for (const int key : std::initializer_list<int>{'1', '\b', ' ', '2', '\t', 0x1f, 0x1b, 0x20AC, '3', 0xFF, '\r', '\n',
+                                                  '4', '\n', '5', '\r', '\r', '6', '\r'}) {
     line.PasteKey(key);
   }
   ASSERT_TRUE(line.EndPaste());
-  EXPECT_EQ("123\xff\r\n", NextLine());  // the set's last character is one
+  EXPECT_EQ("1 23\xff\r\n", NextLine());  // the blank and the set's last character are characters
   EXPECT_EQ("4\r\n", NextLine());
   EXPECT_EQ("5\r\n", NextLine());
   EXPECT_EQ("\r\n", NextLine());
   EXPECT_EQ("6\r\n", NextLine());
   EXPECT_EQ("", NextLine());
-  EXPECT_EQ("123\xff|4|5||6|", echo.shown);  // each line echoed as it is taken
+  EXPECT_EQ("1 23\xff|4|5||6|", echo.shown);  // each line echoed as it is taken
 }
 
 // Each paste's line ends are its own: a CR at the end of one does not make

@@ -119,6 +119,14 @@ TEST(Fault, TerminalInputThatGoesAwayEndsWith255) {
   EXPECT_EQ(255, WEXITSTATUS(status));
 }
 
+// An input that fails every read (a directory) ends as an input that
+// ends does, never as a read to try again.
+TEST(Fault, InputThatCannotBeReadEndsWith255) {
+  const ProgramRun run = RunCalc16FromFile("/");
+  EXPECT_EQ(255, run.exit_code);
+  EXPECT_EQ(" x = \n", run.out);
+}
+
 TEST(Fault, NulBytesAreIgnoredLikeOtherControlCodes) {
   using namespace std::string_literals;
   const ProgramRun run = RunCalc16(
