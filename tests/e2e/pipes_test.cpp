@@ -159,13 +159,14 @@ struct RedirectedFromATerminal {
   int log;
 };
 
-RedirectedFromATerminal StartRedirectedFromATerminal(bool terminal_echoes) {
+// The terminal in line mode with echo, or with only those of the two that
+// `line_mode_and_echo` holds.
+RedirectedFromATerminal StartRedirectedFromATerminal(tcflag_t line_mode_and_echo = ICANON | ECHO) {
   int master = -1, slave = -1;
   if (openpty(&master, &slave, nullptr, nullptr, nullptr) != 0) throw std::runtime_error("openpty");
   termios settings = {};
   tcgetattr(slave, &settings);
-  settings.c_lflag |= ICANON;
-  settings.c_lflag = terminal_echoes ? settings.c_lflag | ECHO : settings.c_lflag & ~tcflag_t{ECHO};
+  settings.c_lflag = (settings.c_lflag & ~tcflag_t{ICANON | ECHO}) | line_mode_and_echo;
   tcsetattr(slave, TCSANOW, &settings);
   fcntl(master, F_SETFD, FD_CLOEXEC);
   int log[2];
@@ -186,10 +187,12 @@ void ReadLog(int log, std::string& written, const std::string& until = "") {
   }
 }
 
-// The log holds the typed lines only when the terminal does not echo them.
+// The log holds the typed lines only when the terminal echoes none: it
+// echoes whole lines, as typed and edited, only in its line mode.
 TEST(Program, TypedLinesGoIntoTheLogOnlyWhenTheTerminalDoesNotEchoThem) {
-  for (const bool terminal_echoes : {true, false}) {
-    const RedirectedFromATerminal calc = StartRedirectedFromATerminal(terminal_echoes);
+  for (const tcflag_t mode : {tcflag_t{ICANON | ECHO}, tcflag_t{ICANON}, tcflag_t{ECHO}}) {
+    const bool terminal_echoes = mode == (ICANON | ECHO);
+    const RedirectedFromATerminal calc = StartRedirectedFromATerminal(mode);
     const std::string typed = "3\n4\n+\n0\n0\nS\n";
     ASSERT_EQ(static_cast<ssize_t>(typed.size()), write(calc.terminal, typed.data(), typed.size()));
     std::string written;
@@ -209,7 +212,7 @@ TEST(Program, TypedLinesGoIntoTheLogOnlyWhenTheTerminalDoesNotEchoThem) {
 // The keyboard terminal goes away (its other side closed): reading it fails
 // for good, which is the end of the input.
 TEST(Program, KeyboardTerminalThatGoesAwayEndsTheInput) {
-  const RedirectedFromATerminal calc = StartRedirectedFromATerminal(true);
+  const RedirectedFromATerminal calc = StartRedirectedFromATerminal();
   ASSERT_EQ(2, write(calc.terminal, "1\n", 2));
   std::string written;
   ReadLog(calc.log, written, " y = ");
