@@ -98,6 +98,18 @@ TEST_F(ChannelRead, SkipStopsBeforeACode26) {
   EXPECT_EQ(2, INPUT.position);
 }
 
+// Across lines, blanks and line ends are passed over up to the item; a
+// code 26 is the end of the input there: no item, 0, and no error.
+TEST_F(ChannelRead, NumberAcrossLinesPassesOverBlanksAndStopsAtACode26) {
+  Type({"", "  \t", " -12 rest"});
+  EXPECT_EQ(-12, channel::ReadNumberAcrossLines(INPUT));
+  Type({" ", "  \x1a"
+             "7"});
+  EXPECT_EQ(0, channel::ReadNumberAcrossLines(INPUT));
+  EXPECT_EQ(0, INOUTRES);
+  EXPECT_EQ(26, channel::ReadCharacter(INPUT));
+}
+
 TEST_F(ChannelRead, NothingHappensWhileAnErrorIsPending) {
   Type({"7 rest", "8"});
   INOUTRES = 106;
