@@ -81,6 +81,9 @@ TEST_F(ChannelWrite, ShortTextsLandWholeAtEveryPlace) {
       const std::string before(static_cast<std::size_t>(lead), '.');
       channel::WriteText(OUTPUT, before, 0);
       channel::WriteText(OUTPUT, text, 0);
+      // A buffer that is full is drained at once.
+      EXPECT_EQ(lead + length >= channel::kBufferSize ? 1u : 0u, console().writes.size())
+          << "after " << lead << ", " << length;
       channel::WriteText(OUTPUT, "!", 0);
       channel::FlushOutput(OUTPUT);
       EXPECT_EQ(before + text + "!", console().screen) << "after " << lead << ", " << length;
