@@ -73,6 +73,7 @@ const Entry kEntries[] = {
     // Only the first 32 characters of an item are converted.
     {std::string(32, '0') + "7", 0, 0},
     {std::string(31, '0') + "12", 1, 0},
+    {"$" + std::string(31, '0') + "1", 0, 0},
     {"42abc", 0, 106},
     {"1e3", 0, 106},
     {"12a", 0, 106},
