@@ -141,12 +141,14 @@ TEST(Program, ShowsEachPromptBeforeWaitingForTheAnswer) {
   expect("3\n y = ");
   answer("4\n");
   expect("4\n Operation: ");
-  answer("s\n");
+  // The last answer alone, with no line end, then the end of the input: a
+  // read of one byte, and still a line.
+  answer("s");
+  close(calc.to_child);
   expect("s\n Resultat = 0\n");
   int status = 0;
   waitpid(calc.pid, &status, 0);
   EXPECT_EQ(0, WEXITSTATUS(status));
-  close(calc.to_child);
   close(calc.from_child);
 }
 
