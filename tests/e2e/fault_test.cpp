@@ -119,6 +119,37 @@ TEST(Fault, TerminalInputThatGoesAwayEndsWith255) {
   EXPECT_EQ(255, WEXITSTATUS(status));
 }
 
+// A non-blocking output that fills up (a pipe set so by whoever reads it)
+// still gets every byte, and the end of the input is still the end.
+TEST(Fault, EndOfInputAfterANonBlockingOutputWasFullEndsWith255) {
+  std::string cycles;
+  for (int i = 0; i < 20000; ++i) cycles += "1\n1\n+\n";
+  char path[] = "/tmp/calc16-cycles-XXXXXX";
+  const int file = mkostemp(path, O_CLOEXEC);
+  ASSERT_EQ(static_cast<ssize_t>(cycles.size()), write(file, cycles.data(), cycles.size()));
+  lseek(file, 0, SEEK_SET);
+  int out[2];
+  ASSERT_EQ(0, pipe2(out, O_CLOEXEC));
+  fcntl(out[1], F_SETFL, O_NONBLOCK);
+  const pid_t pid = Spawn({CALC16_PATH}, {file, out[1]});
+  close(out[1]);
+  close(file);
+  unlink(path);
+  bool held_up = false;
+  for (int waited = 0; !(held_up = WaitsToWrite(pid)) && waited < kPatienceMs; waited += 5) usleep(5000);
+  std::string written;
+  char chunk[1 << 16];
+  for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
+    written.append(chunk, static_cast<std::size_t>(got));
+  close(out[0]);
+  const int status = WaitExit(pid);
+  ASSERT_TRUE(held_up) << "calc16 never filled its output";
+  ASSERT_NE(-1, status) << "calc16 did not end";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(255, WEXITSTATUS(status));
+  EXPECT_TRUE(written.ends_with(" Resultat = 2\n x = \n"));
+}
+
 // An input that fails every read (a directory) ends as an input that
 // ends does, never as a read to try again.
 TEST(Fault, InputThatCannotBeReadEndsWith255) {
