@@ -35,8 +35,12 @@ TEST(PasteBuffer, AppendsMovesAndDrops) {
   EXPECT_EQ(0u, queued.size());
   Fill(queued, "9");
   EXPECT_EQ("9", Text(queued)) << "a buffer moved from takes a paste anew";
+  Fill(arriving, "87");
+  ASSERT_TRUE(queued.Append(arriving));  // behind a single character
+  EXPECT_EQ("987", Text(queued));
 
-  empty.DropFront(2);
+  empty.DropFront(1);
+  empty.DropFront(1);
   EXPECT_EQ(kLong + "+3", Text(empty));
   empty.DropFront(5000);
   EXPECT_EQ(0u, empty.size());
