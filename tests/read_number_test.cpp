@@ -57,7 +57,7 @@ const Entry kEntries[] = {
     {"$\xc1", 0, 106},
     {"-\x92"
      "1",
-     0, 106},  // a sign, then a code whose bits the "$" test must not read askew
+     0, 106},         // a sign, then a code whose bits the "$" test must not read askew
     {"-H2", 0, 106},  // 'H' is '$' shifted left by one
     {"$ff", 255, 0},
     {"$FF", 255, 0},
