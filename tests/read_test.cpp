@@ -103,8 +103,9 @@ TEST_F(ChannelRead, SkipStopsBeforeACode26) {
 TEST_F(ChannelRead, NumberAcrossLinesPassesOverBlanksAndStopsAtACode26) {
   Type({"", "  \t", " -12 rest"});
   EXPECT_EQ(-12, channel::ReadNumberAcrossLines(INPUT));
-  Type({" ", "  \x1a"
-             "7"});
+  Type({" ",
+        "  \x1a"
+        "7"});
   EXPECT_EQ(0, channel::ReadNumberAcrossLines(INPUT));
   EXPECT_EQ(0, INOUTRES);
   EXPECT_EQ(26, channel::ReadCharacter(INPUT));
