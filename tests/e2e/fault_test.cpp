@@ -67,23 +67,44 @@ TEST(Fault, SignalWhileWaitingForALineEndsWith255OnAFreshLine) {
   }
 }
 
+// A file of `cycles` cycles of 1 + 1 and no stop, open at its start and
+// already unlinked; -1 when it cannot be made.
+int CyclesFile(int cycles) {
+  std::string text;
+  for (int i = 0; i < cycles; ++i) text += "1\n1\n+\n";
+  char path[] = "/tmp/calc16-cycles-XXXXXX";
+  const int file = mkostemp(path, O_CLOEXEC);
+  if (file < 0) return -1;
+  unlink(path);
+  if (write(file, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
+    close(file);
+    return -1;
+  }
+  lseek(file, 0, SEEK_SET);
+  return file;
+}
+
+// Waits until calc16 waits for its output to take what it writes.
+bool WaitUntilHeldWriting(pid_t pid) {
+  for (int waited = 0; waited < kPatienceMs; waited += 5) {
+    if (WaitsToWrite(pid)) return true;
+    usleep(5000);
+  }
+  return false;
+}
+
 // Output that its reader never takes holds calc16 in a write: SIGINT ends
 // it all the same, as SIGTERM does, after a short wait for the output.
 TEST(Fault, SignalWhileTheOutputIsHeldEndsWith255) {
-  std::string cycles;
-  for (int i = 0; i < 100000; ++i) cycles += "1\n1\n+\n";
-  char path[] = "/tmp/calc16-cycles-XXXXXX";
-  const int file = mkostemp(path, O_CLOEXEC);
-  ASSERT_EQ(static_cast<ssize_t>(cycles.size()), write(file, cycles.data(), cycles.size()));
+  const int file = CyclesFile(100000);
+  ASSERT_GE(file, 0);
   for (const int signal_number : {SIGINT, SIGTERM}) {
     lseek(file, 0, SEEK_SET);
     int held[2];  // calc16 gets only the end it writes to
     ASSERT_EQ(0, pipe2(held, O_CLOEXEC));
     const pid_t pid = Spawn({CALC16_PATH}, {file, held[1]});
     close(held[1]);
-    bool held_up = false;
-    for (int waited = 0; !(held_up = WaitsToWrite(pid)) && waited < kPatienceMs; waited += 5) usleep(5000);
-    if (!held_up) {
+    if (!WaitUntilHeldWriting(pid)) {
       WaitExit(pid, 0);
       FAIL() << "calc16 never filled its output";
     }
@@ -95,7 +116,6 @@ TEST(Fault, SignalWhileTheOutputIsHeldEndsWith255) {
     EXPECT_EQ(255, WEXITSTATUS(status)) << signal_number;
   }
   close(file);
-  unlink(path);
 }
 
 // A terminal as standard input that goes away (its other side closed)
@@ -122,21 +142,15 @@ TEST(Fault, TerminalInputThatGoesAwayEndsWith255) {
 // A non-blocking output that fills up (a pipe set so by whoever reads it)
 // still gets every byte, and the end of the input is still the end.
 TEST(Fault, EndOfInputAfterANonBlockingOutputWasFullEndsWith255) {
-  std::string cycles;
-  for (int i = 0; i < 20000; ++i) cycles += "1\n1\n+\n";
-  char path[] = "/tmp/calc16-cycles-XXXXXX";
-  const int file = mkostemp(path, O_CLOEXEC);
-  ASSERT_EQ(static_cast<ssize_t>(cycles.size()), write(file, cycles.data(), cycles.size()));
-  lseek(file, 0, SEEK_SET);
+  const int file = CyclesFile(20000);
+  ASSERT_GE(file, 0);
   int out[2];
   ASSERT_EQ(0, pipe2(out, O_CLOEXEC));
   fcntl(out[1], F_SETFL, O_NONBLOCK);
   const pid_t pid = Spawn({CALC16_PATH}, {file, out[1]});
   close(out[1]);
   close(file);
-  unlink(path);
-  bool held_up = false;
-  for (int waited = 0; !(held_up = WaitsToWrite(pid)) && waited < kPatienceMs; waited += 5) usleep(5000);
+  const bool held_up = WaitUntilHeldWriting(pid);
   std::string written;
   char chunk[1 << 16];
   for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
