@@ -6,11 +6,6 @@ namespace channel {
 
 namespace {
 
-// The blanks that right-align `length` characters in `width` columns.
-void PutPadding(TextChannel& channel, int length, std::int16_t width) {
-  for (int blanks = width - length; blanks > 0; --blanks) Put(channel, kBlank);
-}
-
 void PutPadded(TextChannel& channel, const Char* text, int length, std::int16_t width) {
   PutPadding(channel, length, width);
   PutText(channel, text, length);
@@ -48,11 +43,6 @@ std::uint64_t FiveDigits(std::uint32_t low) {
 }
 
 }  // namespace
-
-void WriteText(TextChannel& channel, std::string_view text, std::int16_t width) {
-  if (INOUTRES != 0) return;
-  PutPadded(channel, reinterpret_cast<const Char*>(text.data()), static_cast<int>(text.size()), width);
-}
 
 void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
   if (INOUTRES != 0) return;
