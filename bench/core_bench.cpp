@@ -31,7 +31,7 @@ class LoopingConsole final : public console::Console {
     buffer[line.size() + 1] = '\n';
     return static_cast<int>(line.size()) + 2;
   }
-  void WriteBuf(const console::Char* chars, int count) override {
+  void WriteBuf(const console::ChannelBuffer& chars, int count) override {
     benchmark::DoNotOptimize(chars);
     benchmark::DoNotOptimize(count);
   }

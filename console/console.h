@@ -12,6 +12,10 @@ using Char = std::uint8_t;
 /// from the start of one.
 inline constexpr int kChannelBufferSize = 128;
 
+/// A text channel's buffer, as WRITEBUF is given it: whole, so that a
+/// console may read all of it whatever the count.
+using ChannelBuffer = Char[kChannelBufferSize];
+
 /// Everything the calculator needs of its platform. The core talks to the
 /// console only through this interface and never learns which console it is.
 class Console {
@@ -24,11 +28,11 @@ class Console {
   /// line end included. May stop the program (break keys, closing).
   virtual int ReadBuf(Char* buffer, int size) = 0;
 
-  /// WRITEBUF: show the first `count` characters of `chars`, a channel's
-  /// buffer of kChannelBufferSize, at the console's cursor. The stream
-  /// console reads 16 or 32 of them whatever `count` is, to scan a short
-  /// drain as vectors.
-  virtual void WriteBuf(const Char* chars, int count) = 0;
+  /// WRITEBUF: show the first `count` characters of a channel's buffer at
+  /// the console's cursor. The stream console reads 16 or 32 of them
+  /// whatever `count` is, to scan a short drain as vectors: the type makes
+  /// every caller pass a whole buffer.
+  virtual void WriteBuf(const ChannelBuffer& chars, int count) = 0;
 
   /// Process pending window events after a drain that showed characters.
   /// May stop the program (break keys, closing). A console whose events

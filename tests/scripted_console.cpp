@@ -29,7 +29,7 @@ int ScriptedConsole::ReadBuf(console::Char* buffer, int size) {
   return count;
 }
 
-void ScriptedConsole::WriteBuf(const console::Char* chars, int count) {
+void ScriptedConsole::WriteBuf(const console::ChannelBuffer& chars, int count) {
   writes.push_back(count);
   screen.append(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(count));
 }

@@ -25,7 +25,7 @@ class ScriptedConsole final : public console::Console {
 
   void TakeTitle() override {}
   int ReadBuf(console::Char* buffer, int size) override;
-  void WriteBuf(const console::Char* chars, int count) override;
+  void WriteBuf(const console::ChannelBuffer& chars, int count) override;
   void HandleEvents() override { ++events; }
   void RunInactive() override { inactive = true; }
   void ShowErrorBox(const char* text) override { box = text; }

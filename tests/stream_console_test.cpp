@@ -28,18 +28,17 @@ std::string TranscriptOf(const std::string& shown, Char stale, int repeats = 1, 
   dup2(file, STDOUT_FILENO);
   dup2(file, STDERR_FILENO);
 
-  const std::size_t size = console::kChannelBufferSize;
-  const auto buffer = std::make_unique<Char[]>(size);
-  std::fill(buffer.get(), buffer.get() + size, stale);
-  std::copy(shown.begin(), shown.end(), buffer.get());
+  console::ChannelBuffer buffer;
+  std::fill(std::begin(buffer), std::end(buffer), stale);
+  std::copy(shown.begin(), shown.end(), buffer);
   auto stream = std::make_unique<console::StreamConsole>();
   const bool started = stream->Start({});
   if (!first.empty()) {
-    const auto first_buffer = std::make_unique<Char[]>(size);
-    std::copy(first.begin(), first.end(), first_buffer.get());
-    stream->WriteBuf(first_buffer.get(), static_cast<int>(first.size()));
+    console::ChannelBuffer first_buffer = {};
+    std::copy(first.begin(), first.end(), first_buffer);
+    stream->WriteBuf(first_buffer, static_cast<int>(first.size()));
   }
-  for (int i = 0; i < repeats; ++i) stream->WriteBuf(buffer.get(), static_cast<int>(shown.size()));
+  for (int i = 0; i < repeats; ++i) stream->WriteBuf(buffer, static_cast<int>(shown.size()));
   stream->ShowErrorBox("box");
 
   dup2(saved_out, STDOUT_FILENO);

@@ -173,7 +173,7 @@ int StreamConsole::EditLine(Char* buffer, int capacity) {
   return line.size();
 }
 
-void StreamConsole::WriteBuf(const Char* chars, int count) {
+void StreamConsole::WriteBuf(const ChannelBuffer& chars, int count) {
   // What goes out as it is comes in runs; CR is a line end, and the other
   // control codes but the bell show nothing. Most drains are a prompt, or a
   // result and its line end: copied and scanned in one or two moves, and

@@ -20,7 +20,7 @@ class StreamConsole final : public Console {
 
   void TakeTitle() override;
   int ReadBuf(Char* buffer, int size) override;
-  void WriteBuf(const Char* chars, int count) override;
+  void WriteBuf(const ChannelBuffer& chars, int count) override;
   void HandleEvents() override;
   void RunInactive() override;
   void ShowErrorBox(const char* text) override;

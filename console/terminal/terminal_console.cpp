@@ -69,7 +69,7 @@ int TerminalConsole::ReadBuf(Char* buffer, int size) {
   return line_.FinishLine();
 }
 
-void TerminalConsole::WriteBuf(const Char* chars, int count) {
+void TerminalConsole::WriteBuf(const ChannelBuffer& chars, int count) {
   CreateWindow();
   for (int i = 0; i < count; ++i) output_.Show(*session_.screen(), chars[i]);
 }

@@ -59,7 +59,7 @@ int WebConsole::ReadBuf(Char* buffer, int size) {
   return line_.FinishLine();
 }
 
-void WebConsole::WriteBuf(const Char* chars, int count) {
+void WebConsole::WriteBuf(const ChannelBuffer& chars, int count) {
   CreateWindow();
   for (int i = 0; i < count; ++i) {
     if (session_.screen()->Show(chars[i]) == Screen::Change::kBeep) Beep();

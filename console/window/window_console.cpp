@@ -46,7 +46,7 @@ int WindowConsole::ReadBuf(Char* buffer, int size) {
   return line_.FinishLine();
 }
 
-void WindowConsole::WriteBuf(const Char* chars, int count) {
+void WindowConsole::WriteBuf(const ChannelBuffer& chars, int count) {
   CreateWindow();
   const Mark mark = MarkScreen();
   for (int i = 0; i < count; ++i) {

@@ -29,7 +29,7 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
 
   void TakeTitle() override;
   int ReadBuf(Char* buffer, int size) override;
-  void WriteBuf(const Char* chars, int count) override;
+  void WriteBuf(const ChannelBuffer& chars, int count) override;
   void HandleEvents() override;
   void RunInactive() override;
   void ShowErrorBox(const char* text) override;

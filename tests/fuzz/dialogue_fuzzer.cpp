@@ -37,7 +37,7 @@ class FuzzConsole final : public console::Console {
     if (next == lines.size()) runtime::StopProgram(runtime::kBreak, runtime::kNoPlace);
     return calc16_test::HandOver(lines[next++], buffer, size);
   }
-  void WriteBuf(const console::Char*, int count) override { REQUIRE(count > 0 && count <= 128); }
+  void WriteBuf(const console::ChannelBuffer&, int count) override { REQUIRE(count > 0 && count <= 128); }
   void HandleEvents() override {}
   void RunInactive() override {}
   void ShowErrorBox(const char* text) override {

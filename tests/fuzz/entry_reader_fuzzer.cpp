@@ -37,7 +37,7 @@ class FuzzConsole final : public console::Console {
     if (next == lines.size()) return 0;  // end of input
     return calc16_test::HandOver(lines[next++], buffer, size);
   }
-  void WriteBuf(const console::Char* chars, int count) override {
+  void WriteBuf(const console::ChannelBuffer& chars, int count) override {
     REQUIRE(count > 0 && count <= 128);
     shown.append(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(count));
   }
