@@ -1,6 +1,6 @@
 // Throughput, memory and start-up of calc16, each beside the floor the
 // machine sets and beside bc doing the same work.
-// Usage: calc16-compare [--quick]
+// Usage: calc16-compare [--quick] [PROGRAM] | --pair PROGRAM PROGRAM
 #include <unistd.h>
 
 #include <algorithm>
@@ -9,6 +9,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <random>
 #include <string>
 #include <string_view>
@@ -178,7 +179,9 @@ int Main(bool quick, const char* program) {
               Verdict(largest.file.median <= 8));
   std::printf("- calc16/floor, through pipes <= 3: %.1f, %s\n", largest.pipes.median,
               Verdict(largest.pipes.median <= 3));
-  std::printf("- bc/calc16 >= 25: %.1f, %s\n", largest.bc_over.median, Verdict(largest.bc_over.median >= 25));
+  constexpr double kBcGoal = 30;  // bc at least this many times slower
+  std::printf("- bc/calc16 >= %.0f: %.1f, %s\n", kBcGoal, largest.bc_over.median,
+              Verdict(largest.bc_over.median >= kBcGoal));
   std::printf("- peak memory the same at N = %d and N = %d: %ld and %ld KiB, %s\n", all.front().cycles, largest.cycles,
               all.front().max_rss_kb, largest.max_rss_kb, Verdict(largest.max_rss_kb <= all.front().max_rss_kb + 64));
   std::printf("- start-up <= 1.1 x the C program: %.2f, %s\n", start_ratio, Verdict(start_ratio <= 1.1));
@@ -187,12 +190,49 @@ int Main(bool quick, const char* program) {
   return 0;
 }
 
+// Two builds of calc16 over the same million cycles, run in turn, the one
+// that goes first swapped from pair to pair, so that both see the same
+// machine: the median of the second's time over the first's.
+int ComparePair(const std::string& first, const std::string& second) {
+  char dir[] = "/tmp/calc16-bench-XXXXXX";
+  if (mkdtemp(dir) == nullptr) return 1;
+  const std::string input = std::string(dir) + "/input",
+                    transcripts[] = {std::string(dir) + "/first", std::string(dir) + "/second"};
+  WriteWorkload(1000000, input, std::string(dir) + "/input.bc");
+  Run({first}, input, transcripts[0]);
+  Run({second}, input, transcripts[1]);
+  std::ifstream one(transcripts[0]), other(transcripts[1]);
+  if (!std::equal(std::istreambuf_iterator<char>(one), {}, std::istreambuf_iterator<char>(other), {})) {
+    std::printf("note: the two transcripts differ\n");
+  }
+  constexpr int kPairs = 31;
+  std::vector<double> first_times, second_times, ratios;
+  for (int pair = 0; pair < kPairs; ++pair) {
+    double times[2];
+    for (int turn = 0; turn < 2; ++turn) {
+      const int which = (pair + turn) % 2;
+      times[which] = Run({which == 0 ? first : second}, input, "/dev/null").seconds;
+    }
+    first_times.push_back(times[0]);
+    second_times.push_back(times[1]);
+    ratios.push_back(times[1] / times[0]);
+  }
+  const Ratio ratio = Summary(ratios);
+  std::printf("%s: %.1f ms\n%s: %.1f ms\nsecond/first, median of %d pairs: %.3f (%.3f-%.3f)\n", first.c_str(),
+              1e3 * Median(first_times), second.c_str(), 1e3 * Median(second_times), kPairs, ratio.median, ratio.least,
+              ratio.most);
+  std::filesystem::remove_all(dir);
+  return 0;
+}
+
 }  // namespace
 }  // namespace calc16_bench
 
 // Usage: calc16-compare [--quick] [PROGRAM]; PROGRAM is the calc16 built
-// beside it unless given.
+// beside it unless given. calc16-compare --pair FIRST SECOND times two
+// builds against each other.
 int main(int argc, char** argv) {
+  if (argc == 4 && std::strcmp(argv[1], "--pair") == 0) return calc16_bench::ComparePair(argv[2], argv[3]);
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const int program = quick ? 2 : 1;
   return calc16_bench::Main(quick, argc > program ? argv[program] : CALC16_PATH);
