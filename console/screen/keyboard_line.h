@@ -59,6 +59,11 @@ class KeyboardLine {
   void BeginPaste();
   void PasteKey(int key);
   bool EndPaste();
+  /// Whether an earlier paste is still being typed into lines, while the
+  /// session is active. A console whose pastes come as a stream holds the
+  /// next one back until then: each has the whole bound to itself, and
+  /// pastes sent back to back are all taken.
+  bool PasteQueued() const { return pasted_ < paste_.size() && !session_.inactive(); }
 
  private:
   void Edit(int key);

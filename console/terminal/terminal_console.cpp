@@ -193,16 +193,26 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
 // What comes between a paste's markers goes to the paste, whatever the
 // console is doing: typed keys only reach `on_key`. A typed key that finds
 // no room is held, and the rest of the burst with it (what was not read
-// stays in the terminal's queue), until there is room: false.
+// stays in the terminal's queue), until there is room: false. So is a
+// paste's start while an earlier paste is still being typed.
 template <class OnKey>
 bool TerminalConsole::FeedBurst(OnKey on_key) {
-  if (held_key_ != kNoKey) {
+  if (held_key_ == kPasteBeginKey) {
+    if (line_.PasteQueued()) return false;
+    paste_.Take(held_key_, line_);
+    held_key_ = kNoKey;
+  } else if (held_key_ != kNoKey) {
     if (!on_key(held_key_)) return false;
     held_key_ = kNoKey;
   }
   while (burst_pos_ < burst_end_) {
     const int key = decoder_.Feed(burst_[burst_pos_++]);
     if (key == kNoKey) continue;
+    if (key == kPasteBeginKey && !paste_.pasting() && line_.PasteQueued()) {
+      held_key_ = key;
+      ActOnBreakAhead();
+      return false;
+    }
     const PasteRouter::Route route = paste_.Take(key, line_);
     if (route == PasteRouter::Route::kRefused) output_.Add("\a");
     if (route != PasteRouter::Route::kTyped) continue;
@@ -220,7 +230,7 @@ bool TerminalConsole::FeedBurst(OnKey on_key) {
 // goes with the break.
 void TerminalConsole::ActOnBreakAhead() {
   KeyDecoder decoder = decoder_;
-  bool pasting = paste_.pasting();
+  bool pasting = paste_.pasting() || held_key_ == kPasteBeginKey;
   for (int pos = burst_pos_; pos < burst_end_;) {
     const int key = decoder.Feed(burst_[pos++]);
     if (key == kPasteBeginKey || key == kPasteEndKey) {

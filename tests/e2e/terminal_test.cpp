@@ -519,15 +519,19 @@ TEST(Terminal, LongPasteGivesWhatThePipeGives) {
 
 // Pastes of 1 MiB back to back, each with one cycle at its end behind a
 // line of blanks (the line editor keeps 126 of them): each is taken whole,
-// in turn, with the memory bounded by what one paste needs.
+// in turn, with the memory bounded by what one paste needs. The first is
+// cycles before that, so that the next arrives while it is still being
+// typed, the program writing all the while.
 TEST(Terminal, PastesOfAMebibyteBackToBackAreAllTakenInBoundedMemory) {
   constexpr int kPastes = 24;
   PtySession calc(CALC16_PATH);
   ASSERT_TRUE(calc.WaitFor(" x = "));
-  std::string pastes;
+  std::string pastes, cycles;
+  for (int i = 0; i < 20000; ++i) cycles += "0\r0\r+\r";
   for (int i = 0; i < kPastes; ++i) {
     const std::string cycle = "\r" + std::to_string(i) + "\r1\r+\r";
-    pastes += Pasted(std::string((1 << 20) - cycle.size(), ' ') + cycle);
+    const std::string lead = i == 0 ? cycles : "";
+    pastes += Pasted(lead + std::string((1 << 20) - lead.size() - cycle.size(), ' ') + cycle);
   }
   calc.TypeWhileReading(pastes);
   ASSERT_TRUE(calc.WaitFor(" Resultat = " + std::to_string(kPastes), 60000));
