@@ -7,10 +7,11 @@
 
 #include "console/text/control_codes.h"
 
-// The word and byte tricks of the core and the consoles alike: a run of
-// characters looked at a word at a time, short copies as a few moves, two
-// words stored as one. Each reads a character's code from its byte in a
-// word, the first in the lowest.
+// The word and byte tricks of the core and the consoles alike, in one
+// idiom: characters held as a vector of the compiler's, moved, compared and
+// masked whole, and seen as words where a number is wanted of them (the
+// place of the first flagged character, say). A word holds the first
+// character in its lowest byte.
 static_assert(std::endian::native == std::endian::little,
               "the word tricks take the first character as the lowest byte");
 
@@ -18,84 +19,98 @@ namespace bytes {
 
 using Char = std::uint8_t;
 
-/// Two words that go to memory as one store, not two.
+/// A comparison of two vectors gives a byte of ones for each character
+/// where it holds, and of zeros elsewhere.
+using Chars2 = Char __attribute__((vector_size(2)));
+using Chars4 = Char __attribute__((vector_size(4)));
+using Chars8 = Char __attribute__((vector_size(8)));
+using Block = Char __attribute__((vector_size(16)));
+
+/// A block seen as two words: what goes to memory as one store, not two.
 using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
-/// A flag in the top bit of each byte of `word` that is below 32: such a
-/// byte borrows when 32 is taken from it and had its top bit clear. A borrow
-/// only runs upwards, so the lowest flag is always a true one.
-template <class Word>
-constexpr Word BelowBlank(Word word) {
-  constexpr Word kOnes = static_cast<Word>(0x0101010101010101u);
-  return static_cast<Word>((word - 32 * kOnes) & ~word & 0x80 * kOnes);
+/// A vector or a word loaded from `at`, wherever it lies.
+template <class Vector>
+Vector Load(const Char* at) {
+  Vector vector;
+  std::memcpy(&vector, at, sizeof vector);
+  return vector;
 }
 
-/// The first byte below 32 among the `sizeof(Word)` at `at`, or -1.
-template <class Word>
+/// A vector or a word stored at `to`, wherever it lies.
+template <class Vector>
+void Store(Char* to, const Vector& vector) {
+  std::memcpy(to, &vector, sizeof vector);
+}
+
+/// The characters of `chars` below 32.
+template <class Vector>
+Vector BelowBlank(Vector chars) {
+  return reinterpret_cast<Vector>(chars < Char{console::kBlank});
+}
+
+/// Where the first character below 32 of the `sizeof(Word)` at `at` is;
+/// `sizeof(Word)` when there is none.
+template <class Vector, class Word>
 int FirstBelowBlank(const Char* at) {
-  Word word;
-  std::memcpy(&word, at, sizeof word);
-  const Word flags = BelowBlank(word);
-  return flags == 0 ? -1 : std::countr_zero(flags) / 8;
+  static_assert(sizeof(Vector) == sizeof(Word));
+  return std::countr_zero(std::bit_cast<Word>(BelowBlank(Load<Vector>(at)))) / 8;
+}
+
+/// Where the first character below 32 in `block` is; 16 when there is none.
+inline int FirstBelowBlank(Block block) {
+  const auto flags = reinterpret_cast<TwoWords>(BelowBlank(block));
+  return flags[0] != 0 ? std::countr_zero(flags[0]) / 8 : 8 + std::countr_zero(flags[1]) / 8;
 }
 
 /// How many of the first `count` characters are clean: codes 32 and above,
-/// which every console shows as they are. A word at a time where it can;
-/// words may overlap the ones before, whose bytes are clean, so the first
-/// flag found is the first byte that is not.
+/// which every console shows as they are. Eight at a time where it can;
+/// the last eight may overlap the ones before, whose bytes are clean, so
+/// the first flagged is the first byte that is not.
 inline int CleanRun(const Char* chars, int count) {
-  using Word = std::uint64_t;
+  const auto first = [chars](int from) { return from + FirstBelowBlank<Chars8, std::uint64_t>(chars + from); };
   int at;
   if (count > 32) {
     for (int run = 0; run + 8 < count; run += 8) {
-      if ((at = FirstBelowBlank<Word>(chars + run)) >= 0) return run + at;
+      if ((at = first(run)) < run + 8) return at;
     }
   } else if (count >= 16) {
-    // Most drains and lines: the words before the last one, unrolled.
-    if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
-    if ((at = FirstBelowBlank<Word>(chars + 8)) >= 0) return 8 + at;
-    if (count > 24 && (at = FirstBelowBlank<Word>(chars + 16)) >= 0) return 16 + at;
+    // Most drains and lines: the eights before the last one, unrolled.
+    if ((at = first(0)) < 8) return at;
+    if ((at = first(8)) < 16) return at;
+    if (count > 24 && (at = first(16)) < 24) return at;
   } else if (count >= 8) {
-    if ((at = FirstBelowBlank<Word>(chars)) >= 0) return at;
+    if ((at = first(0)) < 8) return at;
   }
-  if (count >= 8) {
-    at = FirstBelowBlank<Word>(chars + count - 8);
-    return at < 0 ? count : count - 8 + at;
-  }
+  if (count >= 8) return first(count - 8);
   if (count >= 4) {
-    if ((at = FirstBelowBlank<std::uint32_t>(chars)) >= 0) return at;
-    at = FirstBelowBlank<std::uint32_t>(chars + count - 4);
-    return at < 0 ? count : count - 4 + at;
+    if ((at = FirstBelowBlank<Chars4, std::uint32_t>(chars)) < 4) return at;
+    return count - 4 + FirstBelowBlank<Chars4, std::uint32_t>(chars + count - 4);
   }
   int run = 0;
-  while (run < count && chars[run] >= 32) ++run;
+  while (run < count && chars[run] >= console::kBlank) ++run;
   return run;
 }
 
-/// Whether the two characters at `at` are CR LF: looked at as one pair,
-/// one load.
+/// Whether the two characters at `at` are CR LF: looked at as one pair.
 inline bool IsLineEnd(const Char* at) {
-  static constexpr Char kLineEnd[] = {console::kCarriageReturn, console::kLineFeed};
-  std::uint16_t pair, line_end;
-  std::memcpy(&pair, at, sizeof pair);
-  std::memcpy(&line_end, kLineEnd, sizeof line_end);
-  return pair == line_end;
+  constexpr Chars2 kLineEnd = {console::kCarriageReturn, console::kLineFeed};
+  return std::bit_cast<std::uint16_t>(Load<Chars2>(at)) == std::bit_cast<std::uint16_t>(kLineEnd);
 }
 
 /// Runs this short are copied as a few moves rather than a call: a prompt,
 /// a result line and a typed line all fit.
 inline constexpr int kShortRun = 32;
 
-/// Copies `count` characters, `kSize` to twice that many, as a head and a
+/// Copies `count` characters, one to two vectors' worth, as a head and a
 /// tail that may overlap.
-template <std::size_t kSize>
+template <class Vector>
 void CopyHeadAndTail(Char* to, const Char* from, int count) {
-  Char head[kSize], tail[kSize];
-  const int tail_at = count - static_cast<int>(kSize);
-  std::memcpy(head, from, kSize);
-  std::memcpy(tail, from + tail_at, kSize);
-  std::memcpy(to, head, kSize);
-  std::memcpy(to + tail_at, tail, kSize);
+  const int tail_at = count - static_cast<int>(sizeof(Vector));
+  const auto head = Load<Vector>(from);
+  const auto tail = Load<Vector>(from + tail_at);
+  Store(to, head);
+  Store(to + tail_at, tail);
 }
 
 /// Copies `count` characters; the short copies most lines and texts make
@@ -104,11 +119,11 @@ inline void CopyChars(Char* to, const Char* from, int count) {
   if (count > kShortRun) {
     std::memcpy(to, from, static_cast<std::size_t>(count));
   } else if (count >= 16) {
-    CopyHeadAndTail<16>(to, from, count);
+    CopyHeadAndTail<Block>(to, from, count);
   } else if (count >= 8) {
-    CopyHeadAndTail<8>(to, from, count);
+    CopyHeadAndTail<Chars8>(to, from, count);
   } else if (count >= 4) {
-    CopyHeadAndTail<4>(to, from, count);
+    CopyHeadAndTail<Chars4>(to, from, count);
   } else {
     for (int i = 0; i < count; ++i) to[i] = from[i];
   }

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "bytes/byte_runs.h"
 #include "channel/text_channel.h"
@@ -26,26 +25,16 @@ Conversion ConvertNumber(const Char* text, int length);
 namespace short_entry {
 
 inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
-inline constexpr std::uint64_t kTops = 0x80 * kOnes;
 
-/// The top bit of each byte that is not a decimal digit. A carry or borrow
-/// only starts at such a byte and runs upwards, so the lowest flag is true.
-constexpr std::uint64_t NotDecimal(std::uint64_t word) {
-  return ((word - '0' * kOnes) | (word + (0x7F - '9') * kOnes) | word) & kTops;
+/// A byte of ones for each of `chars` that is not a decimal digit.
+inline std::uint64_t NotDecimal(bytes::Chars8 chars) {
+  return std::bit_cast<std::uint64_t>(chars - Char{'0'} > Char{9});
 }
 
-/// The top bit of each byte below 128 that is at least `code`, byte by byte.
-constexpr std::uint64_t AtLeast(std::uint64_t low7, std::uint8_t code) {
-  return ((low7 | kTops) - code * kOnes) & kTops;
-}
-
-/// The top bit of each byte that is not a hexadecimal digit, exactly.
-constexpr std::uint64_t NotHexadecimal(std::uint64_t word) {
-  const std::uint64_t low7 = word & ~kTops;
-  const std::uint64_t digit = AtLeast(low7, '0') & ~AtLeast(low7, '9' + 1);
-  const std::uint64_t lower = low7 | 0x20 * kOnes;
-  const std::uint64_t letter = AtLeast(lower, 'a') & ~AtLeast(lower, 'f' + 1);
-  return ~((digit | letter) & ~word) & kTops;
+/// A byte of ones for each of `chars` that is not a hexadecimal digit.
+inline std::uint64_t NotHexadecimal(bytes::Chars8 chars) {
+  const auto lower = chars | Char{0x20};  // the letters of either case
+  return std::bit_cast<std::uint64_t>((chars - Char{'0'} > Char{9}) & (lower - Char{'a'} > Char{5}));
 }
 
 /// The leading `count` (1 to 7) digits' values moved to the top, behind
@@ -87,15 +76,20 @@ struct ShortEntry {
 inline ShortEntry ConvertShortEntry(const Char* item, const Char* end, int readable) {
   using namespace short_entry;
   if (readable < 8) return {0, 0};
-  std::uint64_t word;
-  std::memcpy(&word, item, sizeof word);
+  // The same eight characters as a word and as a vector, each loaded as it
+  // is used, so that neither waits for a move into the other's registers.
+  const auto word = bytes::Load<std::uint64_t>(item);
+  const auto chars = bytes::Load<bytes::Chars8>(item);
   const auto first = static_cast<Char>(word);
   const int sign = first == '-' || first == '+' ? 1 : 0;
   const bool hexadecimal = static_cast<Char>(word >> (8 * sign)) == '$';
   const int prefix = sign + (hexadecimal ? 1 : 0);
   // The digits, zeros shifted in behind the word; the item must end in it.
   const std::uint64_t digits = word >> (8 * prefix);
-  const int count = std::countr_zero(hexadecimal ? NotHexadecimal(digits) : NotDecimal(digits)) / 8;
+  // Past the word every character counts as a digit, so an item that fills
+  // it is too long.
+  const std::uint64_t not_digits = (hexadecimal ? NotHexadecimal(chars) : NotDecimal(chars)) >> (8 * prefix);
+  const int count = std::countr_zero(not_digits) / 8;
   const int length = prefix + count;
   if (count == 0 || length >= 8 || item + length >= end || static_cast<Char>(word >> (8 * length)) > kBlank) {
     return {0, 0};

@@ -2,7 +2,6 @@
 
 #include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "bytes/byte_runs.h"
 #include "console/console.h"
@@ -87,13 +86,12 @@ inline constexpr int kBlockText = 16;
 inline void StoreTextBlock(Char* to, const Char* text, int length) {
   std::uint64_t low = 0, high = 0;
   if (length >= 8) {
-    std::memcpy(&low, text, sizeof low);
-    std::memcpy(&high, text + length - 8, sizeof high);
+    low = bytes::Load<std::uint64_t>(text);
+    high = bytes::Load<std::uint64_t>(text + length - 8);
     high = length == 8 ? 0 : high >> (8 * (16 - length));
   } else {
-    std::uint32_t head, tail;
-    std::memcpy(&head, text, sizeof head);
-    std::memcpy(&tail, text + length - 4, sizeof tail);
+    const auto head = bytes::Load<std::uint32_t>(text);
+    const auto tail = bytes::Load<std::uint32_t>(text + length - 4);
     low = head | std::uint64_t{tail} << (8 * (length - 4));
   }
   bytes::TwoWords block = {low, high};
@@ -102,7 +100,7 @@ inline void StoreTextBlock(Char* to, const Char* text, int length) {
   // its halves, and the drain's read of the block would wait for both.
   asm("" : "+x"(block));
 #endif
-  std::memcpy(to, &block, sizeof block);
+  bytes::Store(to, block);
 }
 
 /// Stores `length` characters for output, in blocks, draining the buffer
@@ -129,7 +127,7 @@ inline void PutText(TextChannel& channel, const Char* text, int length) {
 inline void PutWord(TextChannel& channel, std::uint64_t word, int length) {
   const int position = channel.position;
   if (position + 8 < kBufferSize) [[likely]] {
-    std::memcpy(channel.buffer + position, &word, sizeof word);
+    bytes::Store(channel.buffer + position, word);
     channel.position = static_cast<std::uint16_t>(position + length);
     return;
   }

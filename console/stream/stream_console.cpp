@@ -9,7 +9,6 @@
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <experimental/simd>
 
 #include "bytes/byte_runs.h"
 #include "console/system/signal_watch.h"
@@ -98,14 +97,13 @@ inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   const LineScan scan = ScanLine(line, kShortLine - 1);
   if (scan.end != kLineFeed) return {};
   const int length = scan.length;
-  Word first, second;
-  std::memcpy(&first, line, sizeof first);
-  std::memcpy(&second, line + sizeof first, sizeof second);
+  auto first = bytes::Load<Word>(line);
+  auto second = bytes::Load<Word>(line + sizeof first);
   // CR LF where the LF was; what follows them is not part of the line. In
   // the first word they go where its first control code is flagged.
   constexpr Word kLineEnd = kCarriageReturn | kLineFeed << 8;
-  const Word flags = bytes::BelowBlank(first);
-  const Word line_end = (flags & (0 - flags)) >> 7;  // 1 << 8 * length, or 0 from 8 on
+  const auto flags = std::bit_cast<Word>(bytes::BelowBlank(std::bit_cast<bytes::Chars8>(first)));
+  const Word line_end = flags & (0 - flags);  // 1 << 8 * length, or 0 from 8 on
   first = (first & (line_end - 1)) | line_end * kLineEnd;
   if (length == 7) {
     second = kLineFeed;
@@ -135,7 +133,7 @@ int StreamConsole::TakeShortLine(Char* buffer) {
   output_size_ += line.length + 1;
   const int next = position + line.length + 1;
   MoveInputTo(next);
-  std::memcpy(buffer, &line.words, sizeof line.words);
+  bytes::Store(buffer, line.words);
   next_line_ = ShortLineAt(next);
   return line.length + 2;
 }
@@ -176,26 +174,20 @@ int StreamConsole::EditLine(Char* buffer, int capacity) {
 void StreamConsole::WriteBuf(const ChannelBuffer& chars, int count) {
   // What goes out as it is comes in runs; CR is a line end, and the other
   // control codes but the bell show nothing. Most drains are a prompt, or a
-  // result and its line end: copied and scanned in one or two moves, and
-  // kept if they are that. The second half is read only when the drain
+  // result and its line end: copied and scanned in one or two blocks, and
+  // kept if they are that. The second block is read only when the drain
   // reaches it: what the channel holds there was stored only just now.
-  namespace stdx = std::experimental;
+  using bytes::Block;
   constexpr int kHalf = kShortDrain / 2;
-  using Half = stdx::fixed_size_simd<Char, kHalf>;
-  // Where the first control code in a half is; kHalf when there is none.
-  const auto first_control = [](const Half& half) {
-    const auto controls = half < Char{kBlank};
-    return stdx::any_of(controls) ? stdx::find_first_set(controls) : kHalf;
-  };
   if (!to_terminal_ && count <= kShortDrain && output_size_ <= kBlockSize - kShortDrain) {
     Char* const to = output_ + output_size_;
-    const Half head(chars, stdx::element_aligned);
-    head.copy_to(to, stdx::element_aligned);
-    int clean = first_control(head);
+    const Block head = bytes::Load<Block>(chars);
+    bytes::Store(to, head);
+    int clean = bytes::FirstBelowBlank(head);
     if (count > kHalf) {
-      const Half tail(chars + kHalf, stdx::element_aligned);
-      tail.copy_to(to + kHalf, stdx::element_aligned);
-      if (clean == kHalf) clean += first_control(tail);
+      const Block tail = bytes::Load<Block>(chars + kHalf);
+      bytes::Store(to + kHalf, tail);
+      if (clean == kHalf) clean += bytes::FirstBelowBlank(tail);
     }
     if (clean >= count) {
       output_size_ += count;
