@@ -192,13 +192,25 @@ int Main(bool quick, const char* program) {
 
 // Two builds of calc16 over the same million cycles, run in turn, the one
 // that goes first swapped from pair to pair, so that both see the same
-// machine: the median of the second's time over the first's.
+// machine: the median of the second's time over the first's. Where a
+// program file's pages happen to land moves its time by up to 3 %, so two
+// copies of one file can differ by that much: each build runs from copies
+// of its own, in turn, and the figure is the build's rather than a copy's.
 int ComparePair(const std::string& first, const std::string& second) {
   char dir[] = "/tmp/calc16-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
   const std::string input = std::string(dir) + "/input",
                     transcripts[] = {std::string(dir) + "/first", std::string(dir) + "/second"};
   WriteWorkload(1000000, input, std::string(dir) + "/input.bc");
+  constexpr int kCopies = 4;
+  std::vector<std::string> copies[2];
+  for (int build = 0; build < 2; ++build) {
+    for (int copy = 0; copy < kCopies; ++copy) {
+      // Names of one length, so that neither build's arguments move its stack.
+      copies[build].push_back(std::string(dir) + "/" + "ab"[build] + std::to_string(copy));
+      std::filesystem::copy_file(build == 0 ? first : second, copies[build].back());
+    }
+  }
   Run({first}, input, transcripts[0]);
   Run({second}, input, transcripts[1]);
   std::ifstream one(transcripts[0]), other(transcripts[1]);
@@ -211,7 +223,7 @@ int ComparePair(const std::string& first, const std::string& second) {
     double times[2];
     for (int turn = 0; turn < 2; ++turn) {
       const int which = (pair + turn) % 2;
-      times[which] = Run({which == 0 ? first : second}, input, "/dev/null").seconds;
+      times[which] = Run({copies[which][static_cast<std::size_t>(pair % kCopies)]}, input, "/dev/null").seconds;
     }
     first_times.push_back(times[0]);
     second_times.push_back(times[1]);

@@ -29,6 +29,16 @@ using Block = Char __attribute__((vector_size(16)));
 /// A block seen as two words: what goes to memory as one store, not two.
 using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
+/// The same bytes seen as another type of their size: a vector as a word,
+/// or as a vector of other elements.
+template <class To, class From>
+To As(const From& from) {
+  static_assert(sizeof(To) == sizeof(From));
+  To to;
+  std::memcpy(&to, &from, sizeof to);
+  return to;
+}
+
 /// A vector or a word loaded from `at`, wherever it lies.
 template <class Vector>
 Vector Load(const Char* at) {
@@ -46,7 +56,7 @@ void Store(Char* to, const Vector& vector) {
 /// The characters of `chars` below 32.
 template <class Vector>
 Vector BelowBlank(Vector chars) {
-  return reinterpret_cast<Vector>(chars < Char{console::kBlank});
+  return As<Vector>(chars < Char{console::kBlank});
 }
 
 /// Where the first character below 32 of the `sizeof(Word)` at `at` is;
@@ -54,13 +64,27 @@ Vector BelowBlank(Vector chars) {
 template <class Vector, class Word>
 int FirstBelowBlank(const Char* at) {
   static_assert(sizeof(Vector) == sizeof(Word));
-  return std::countr_zero(std::bit_cast<Word>(BelowBlank(Load<Vector>(at)))) / 8;
+  return std::countr_zero(As<Word>(BelowBlank(Load<Vector>(at)))) / 8;
 }
 
-/// Where the first character below 32 in `block` is; 16 when there is none.
-inline int FirstBelowBlank(Block block) {
-  const auto flags = reinterpret_cast<TwoWords>(BelowBlank(block));
+/// Where the first character below 32 in `block` is; 16 when there is
+/// none. Found from the block's two words, as any target can.
+inline int FirstBelowBlankByWords(Block block) {
+  const auto flags = As<TwoWords>(BelowBlank(block));
   return flags[0] != 0 ? std::countr_zero(flags[0]) / 8 : 8 + std::countr_zero(flags[1]) / 8;
+}
+
+/// The same, where the target has one instruction that gathers a flag of
+/// each byte into a number: the place then needs no branch on what the
+/// characters are.
+inline int FirstBelowBlank(Block block) {
+#if defined(__SSE2__)
+  using Bytes = char __attribute__((vector_size(16)));
+  const auto flags = static_cast<unsigned>(__builtin_ia32_pmovmskb128(As<Bytes>(BelowBlank(block))));
+  return std::countr_zero(flags | 1u << 16);
+#else
+  return FirstBelowBlankByWords(block);
+#endif
 }
 
 /// How many of the first `count` characters are clean: codes 32 and above,
@@ -95,7 +119,7 @@ inline int CleanRun(const Char* chars, int count) {
 /// Whether the two characters at `at` are CR LF: looked at as one pair.
 inline bool IsLineEnd(const Char* at) {
   constexpr Chars2 kLineEnd = {console::kCarriageReturn, console::kLineFeed};
-  return std::bit_cast<std::uint16_t>(Load<Chars2>(at)) == std::bit_cast<std::uint16_t>(kLineEnd);
+  return Load<std::uint16_t>(at) == As<std::uint16_t>(kLineEnd);
 }
 
 /// Runs this short are copied as a few moves rather than a call: a prompt,

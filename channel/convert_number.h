@@ -28,13 +28,13 @@ inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
 
 /// A byte of ones for each of `chars` that is not a decimal digit.
 inline std::uint64_t NotDecimal(bytes::Chars8 chars) {
-  return std::bit_cast<std::uint64_t>(chars - Char{'0'} > Char{9});
+  return bytes::As<std::uint64_t>(chars - Char{'0'} > Char{9});
 }
 
 /// A byte of ones for each of `chars` that is not a hexadecimal digit.
 inline std::uint64_t NotHexadecimal(bytes::Chars8 chars) {
   const auto lower = chars | Char{0x20};  // the letters of either case
-  return std::bit_cast<std::uint64_t>((chars - Char{'0'} > Char{9}) & (lower - Char{'a'} > Char{5}));
+  return bytes::As<std::uint64_t>((chars - Char{'0'} > Char{9}) & (lower - Char{'a'} > Char{5}));
 }
 
 /// The leading `count` (1 to 7) digits' values moved to the top, behind

@@ -35,5 +35,20 @@ TEST(ByteRuns, CleanRunFindsTheFirstControlCodeAndCopiesStayInPlace) {
   }
 }
 
+// A control code at each place of a block or none, among clean bytes of
+// both halves of the code range: the gathered flags and the two words agree.
+TEST(ByteRuns, FirstBelowBlankInABlockIsFoundEitherWay) {
+  for (int control = 0; control <= 16; ++control) {
+    for (const Char code : {Char{0}, Char{13}, Char{31}}) {
+      Char chars[16];
+      for (int i = 0; i < 16; ++i) chars[i] = static_cast<Char>(i % 2 != 0 ? 32 + i : 255 - i);
+      if (control < 16) chars[control] = code;
+      const auto block = bytes::Load<bytes::Block>(chars);
+      EXPECT_EQ(control, bytes::FirstBelowBlank(block)) << control;
+      EXPECT_EQ(control, bytes::FirstBelowBlankByWords(block)) << control;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace calc16_test

@@ -4,7 +4,6 @@
 #include <termios.h>
 #include <unistd.h>
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstdlib>
@@ -102,7 +101,7 @@ inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   // CR LF where the LF was; what follows them is not part of the line. In
   // the first word they go where its first control code is flagged.
   constexpr Word kLineEnd = kCarriageReturn | kLineFeed << 8;
-  const auto flags = std::bit_cast<Word>(bytes::BelowBlank(std::bit_cast<bytes::Chars8>(first)));
+  const auto flags = bytes::As<Word>(bytes::BelowBlank(bytes::As<bytes::Chars8>(first)));
   const Word line_end = flags & (0 - flags);  // 1 << 8 * length, or 0 from 8 on
   first = (first & (line_end - 1)) | line_end * kLineEnd;
   if (length == 7) {
