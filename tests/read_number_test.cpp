@@ -135,8 +135,9 @@ INSTANTIATE_TEST_SUITE_P(Entries, EntrySyntax, ::testing::ValuesIn(kEntries), En
 
 // Items of one to four characters spelt from the digits of a counter, and
 // random longer ones, from codes at and either side of each boundary of the
-// entry syntax: where the word conversion takes an item, the character by
-// character one gives the same.
+// entry syntax: the word conversion takes every item of up to seven
+// characters that is a whole entry, and gives what the character by
+// character one gives.
 TEST(ShortEntry, TakesWhatTheLongWayTakesAlike) {
   const std::string codes = "09/:$+-aAfFgG@`\xc1\xe6 ";
   constexpr int kCounted = 160000;
@@ -152,7 +153,11 @@ TEST(ShortEntry, TakesWhatTheLongWayTakesAlike) {
     std::copy(item.begin(), item.end(), line);
     line[item.size()] = '\r';
     const channel::ShortEntry entry = channel::ConvertShortEntry(line, line + item.size() + 2, sizeof line);
-    if (entry.length == 0) continue;
+    if (entry.length == 0) {
+      const channel::Conversion whole = channel::ConvertNumber(line, static_cast<int>(item.size()));
+      ASSERT_FALSE(item.size() <= 7 && whole.ok && whole.leftover == 0) << item;
+      continue;
+    }
     ++taken;
     ASSERT_LE(line[entry.length], ' ') << item;
     const channel::Conversion long_way = channel::ConvertNumber(line, entry.length);
