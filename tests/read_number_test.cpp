@@ -133,21 +133,29 @@ std::string EntryName(const ::testing::TestParamInfo<Entry>& entry) {
 
 INSTANTIATE_TEST_SUITE_P(Entries, EntrySyntax, ::testing::ValuesIn(kEntries), EntryName);
 
-// Items of one to four characters spelt from the digits of a counter, and
-// random longer ones, from codes at and either side of each boundary of the
-// entry syntax: the word conversion takes every item of up to seven
-// characters that is a whole entry, and gives what the character by
-// character one gives.
+// Items of one to four characters spelt from the digits of a counter,
+// random longer ones from codes at and either side of each boundary of the
+// entry syntax, and whole entries of five to eight characters: the word
+// conversion takes every item of up to seven characters that is a whole
+// entry, and gives what the character by character one gives.
 TEST(ShortEntry, TakesWhatTheLongWayTakesAlike) {
   const std::string codes = "09/:$+-aAfFgG@`\xc1\xe6 ";
   constexpr int kCounted = 160000;
   std::mt19937 random(16);
   int taken = 0;
+  constexpr int kRandom = 280000;
   for (int n = 0; n < 300000; ++n) {
     std::string item;
-    const int length = n < kCounted ? 1 + n % 4 : 5 + static_cast<int>(random() % 6);
-    for (int i = 0, k = n; i < length; ++i, k /= static_cast<int>(codes.size())) {
-      item += codes[n < kCounted ? static_cast<std::size_t>(k) % codes.size() : random() % codes.size()];
+    if (n < kRandom) {
+      const int length = n < kCounted ? 1 + n % 4 : 5 + static_cast<int>(random() % 6);
+      for (int i = 0, k = n; i < length; ++i, k /= static_cast<int>(codes.size())) {
+        item += codes[n < kCounted ? static_cast<std::size_t>(k) % codes.size() : random() % codes.size()];
+      }
+    } else {
+      const std::string sign[] = {"", "-", "+"};
+      item = sign[random() % 3];
+      const std::string digits = random() % 2 == 0 ? "0123456789" : (item += '$', "0123456789abcdefABCDEF");
+      while (item.size() < 5 + random() % 4) item += digits[random() % digits.size()];
     }
     channel::Char line[16] = {};
     std::copy(item.begin(), item.end(), line);
