@@ -27,9 +27,7 @@ namespace short_entry {
 inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
 
 /// A byte of ones for each of `chars` that is not a decimal digit.
-inline std::uint64_t NotDecimal(bytes::Chars8 chars) {
-  return bytes::As<std::uint64_t>(chars - Char{'0'} > Char{9});
-}
+inline std::uint64_t NotDecimal(bytes::Chars8 chars) { return bytes::As<std::uint64_t>(chars - Char{'0'} > Char{9}); }
 
 /// A byte of ones for each of `chars` that is not a hexadecimal digit.
 inline std::uint64_t NotHexadecimal(bytes::Chars8 chars) {
