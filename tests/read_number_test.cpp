@@ -152,9 +152,11 @@ TEST(ShortEntry, TakesWhatTheLongWayTakesAlike) {
         item += codes[n < kCounted ? static_cast<std::size_t>(k) % codes.size() : random() % codes.size()];
       }
     } else {
-      const std::string sign[] = {"", "-", "+"};
-      item = sign[random() % 3];
-      const std::string digits = random() % 2 == 0 ? "0123456789" : (item += '$', "0123456789abcdefABCDEF");
+      const char* const signs[] = {"", "-", "+"};
+      item = signs[random() % 3];
+      const bool hexadecimal = random() % 2 != 0;
+      if (hexadecimal) item += '$';
+      const std::string digits = hexadecimal ? "0123456789abcdefABCDEF" : "0123456789";
       while (item.size() < 5 + random() % 4) item += digits[random() % digits.size()];
     }
     channel::Char line[16] = {};
