@@ -45,6 +45,8 @@ void WatchCrashes() {
 
 bool InForeground(int fd) { return tcgetpgrp(fd) == getpgrp(); }
 
+bool IsControllingTerminal(int fd) { return tcgetpgrp(fd) >= 0; }
+
 // The kernel's job control test is made by any call that may change the
 // terminal; this one changes nothing.
 void StopWhileInBackground(int fd) { tcdrain(fd); }

@@ -40,6 +40,11 @@ class RawTerminal {
 /// the background, changing its settings would stop the process.
 bool InForeground(int fd);
 
+/// Whether the terminal at `fd` is this process's controlling terminal: one
+/// reached without it (su -c, setsid) gives no foreground to take, and its
+/// Ctrl+C would go to another process.
+bool IsControllingTerminal(int fd);
+
 /// From the background, stops the process until it is continued, as the
 /// terminal stops any process that would change it from there (SIGTTOU).
 /// Whether the process is in the background is decided at that instant, so

@@ -46,6 +46,13 @@ constexpr int kForegroundLookMs = 100;
 }  // namespace
 
 bool TerminalConsole::Start() {
+  if (!IsControllingTerminal(STDIN_FILENO)) {
+    constexpr char kNotControlling[] =
+        "calc16: cannot take the terminal: it is not this process's controlling terminal "
+        "(calc16 was started without one, by su -c or setsid, say)\n";
+    WriteAll(STDERR_FILENO, kNotControlling, sizeof kNotControlling - 1);
+    return false;
+  }
   if (!WatchSignals() || !WatchJobControl()) return false;
   if (!raw_.Take(STDIN_FILENO)) return false;
   output_.Add(kBracketedPasteOn);

@@ -36,8 +36,11 @@ PtySession::PtySession(const char* program, const char* locale, Start start, con
   if (start == Start::kPipedInput && pipe(input_pipe) != 0) throw std::runtime_error("pipe");
   if (pipe(report) != 0) throw std::runtime_error("pipe");
   if (input_pipe[1] >= 0) input_ = input_pipe[1];
+  const pid_t test = getpid();
   shell_ = fork();
   if (shell_ == 0) {
+    DieWithParent(test);
+    const pid_t shell = getpid();
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);
     signal(SIGTTOU, SIG_IGN);  // it hands the terminal to the job
@@ -46,8 +49,10 @@ PtySession::PtySession(const char* program, const char* locale, Start start, con
       // The job puts itself in the foreground too, as a shell's child does:
       // it must be there before the program looks, whichever of the two
       // runs first.
-      setpgid(0, 0);
-      if (start != Start::kBackground) tcsetpgrp(slave_, getpid());
+      DieWithParent(shell);
+      const bool controlling = start != Start::kNotControlling;
+      controlling ? setpgid(0, 0) : setsid();
+      if (start != Start::kBackground && controlling) tcsetpgrp(slave_, getpid());
       signal(SIGTTOU, SIG_DFL);
       dup2(start == Start::kPipedInput ? input_pipe[0] : slave_, 0);
       dup2(slave_, 1);
@@ -63,8 +68,8 @@ PtySession::PtySession(const char* program, const char* locale, Start start, con
       _exit(127);
     }
     if (input_pipe[0] >= 0) close(input_pipe[0]), close(input_pipe[1]);
-    setpgid(job, job);
-    if (start != Start::kBackground) tcsetpgrp(slave_, job);
+    if (start != Start::kNotControlling) setpgid(job, job);
+    if (start != Start::kBackground && start != Start::kNotControlling) tcsetpgrp(slave_, job);
     [[maybe_unused]] ssize_t ignored = write(report[1], &job, sizeof job);
     for (;;) {
       int status = 0;
@@ -86,7 +91,8 @@ PtySession::PtySession(const char* program, const char* locale, Start start, con
 
 PtySession::~PtySession() {
   if (!ended_) {
-    kill(pid_, SIGKILL);
+    KillSession(shell_);  // the shell is its leader: its jobs too, a shell's own among them
+    kill(pid_, SIGKILL);  // in a session of its own when the terminal is not its controlling one
     waitpid(shell_, nullptr, 0);
   }
   if (input_ != master_ && input_ >= 0) close(input_);

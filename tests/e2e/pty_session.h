@@ -15,12 +15,14 @@ namespace calc16_test {
 /// person would and read back byte for byte.
 class PtySession {
  public:
-  enum class Start { kForeground, kBackground, kPipedInput };
+  enum class Start { kForeground, kBackground, kPipedInput, kNotControlling };
 
   /// Starts `program` with a UTF-8 locale (or `locale`) on a new terminal:
-  /// in its foreground; in a process group behind it; or in its foreground
-  /// with standard input a pipe that Type() writes to. `arguments` ends
-  /// with a null pointer.
+  /// in its foreground; in a process group behind it; in its foreground
+  /// with standard input a pipe that Type() writes to; or in a session of
+  /// its own, to which the terminal is not the controlling one (as after
+  /// su -c). `arguments` ends with a null pointer. The program and the
+  /// little shell between are killed when the test ends, however it ends.
   explicit PtySession(const char* program, const char* locale = "C.UTF-8", Start start = Start::kForeground,
                       const char* const* arguments = nullptr);
   ~PtySession();

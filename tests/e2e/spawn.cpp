@@ -2,24 +2,34 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 
 namespace calc16_test {
 
+void DieWithParent(pid_t parent) {
+  prctl(PR_SET_PDEATHSIG, SIGKILL);
+  if (getppid() != parent) _exit(127);  // it ended before the wish was made
+}
+
 pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files) {
   std::vector<char*> args;
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
+  const pid_t parent = getpid();
   const pid_t pid = fork();
   if (pid < 0) throw std::runtime_error("fork");
   if (pid != 0) return pid;
+  DieWithParent(parent);
   const int sources[3] = {files.input, files.output, files.error};
   for (int fd = 0; fd < 3; ++fd) {
     if (sources[fd] == fd) {
@@ -33,6 +43,24 @@ pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files) {
   }
   execvp(args[0], args.data());
   _exit(127);
+}
+
+void KillSession(pid_t session) {
+  for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+    const std::string name = entry.path().filename();
+    if (name.find_first_not_of("0123456789") != std::string::npos) continue;
+    std::ifstream stat(entry.path() / "stat");
+    std::string line;
+    if (!std::getline(stat, line) || line.rfind(") ") == std::string::npos) continue;
+    std::istringstream fields(line.substr(line.rfind(") ") + 2));
+    std::string state;
+    pid_t parent = 0;
+    pid_t group = 0;
+    pid_t its_session = 0;
+    if (fields >> state >> parent >> group >> its_session && its_session == session) {
+      kill(static_cast<pid_t>(std::stol(name)), SIGKILL);
+    }
+  }
 }
 
 namespace {

@@ -26,8 +26,17 @@ struct StandardFiles {
   int error = kInherit;
 };
 
+/// In a child just forked by `parent`: it is killed when the thread that
+/// forked it ends, so a test that fails or is stopped leaves nothing running.
+void DieWithParent(pid_t parent);
+
+/// Kills every process of session `session`: a shell's jobs too, which
+/// are in process groups of their own.
+void KillSession(pid_t session);
+
 /// Starts `argv` (found on PATH when it has no slash) with `files` as its
-/// standard input, output and error. Throws when it cannot fork.
+/// standard input, output and error; it dies with the test. Throws when it
+/// cannot fork.
 pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files);
 
 /// Whether process `pid` waits for a descriptor to take output: in a write,

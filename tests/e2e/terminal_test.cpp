@@ -260,11 +260,24 @@ TEST(Terminal, SignalsInTheBoxAndTheInactiveWindowEndWithTheProgramsCode) {
   }
 }
 
-TEST(Terminal, StartedBehindTheForegroundEndsAt255WithNothingShown) {
-  PtySession calc(CALC16_PATH, "C.UTF-8", PtySession::Start::kBackground);
-  EXPECT_EQ(255, calc.ExitCode());
-  EXPECT_EQ("", calc.output());
-  EXPECT_TRUE(calc.SettingsRestored());
+// A terminal it cannot take: behind the foreground it is left alone; one
+// that is not its controlling terminal gets the reason.
+TEST(Terminal, ATerminalThatCannotBeTakenEndsAt255) {
+  const struct {
+    PtySession::Start start;
+    const char* said;
+  } cases[] = {
+      {PtySession::Start::kBackground, ""},
+      {PtySession::Start::kNotControlling,
+       "calc16: cannot take the terminal: it is not this process's controlling terminal "
+       "(calc16 was started without one, by su -c or setsid, say)\r\n"},
+  };
+  for (const auto& c : cases) {
+    PtySession calc(CALC16_PATH, "C.UTF-8", c.start);
+    EXPECT_EQ(255, calc.ExitCode()) << c.said;
+    EXPECT_EQ(c.said, calc.output());
+    EXPECT_TRUE(calc.SettingsRestored()) << c.said;
+  }
 }
 
 constexpr std::string_view kRestoreTitle = "\x1b[23;0t";
