@@ -173,21 +173,27 @@ int Main(bool quick, const char* program) {
       "a C program writing the same five bytes %.0f us, ratio %.2f\n",
       ours.size(), 1e6 * Median(ours), 1e6 * Median(least), start_ratio);
 
+  std::filesystem::remove_all(dir);
+  if (quick) {
+    std::printf("\nGoals: not judged in a quick run, whose sizes are too small for them; bench/run judges them\n");
+    return 0;
+  }
   const Figures& largest = all.back();
+  bool all_met = true;
+  const auto goal = [&all_met](const char* what, double figure, bool met) {
+    std::printf("- %s: %.2f, %s\n", what, figure, Verdict(met));
+    all_met = all_met && met;
+  };
   std::printf("\nGoals at N = %d:\n", largest.cycles);
-  std::printf("- calc16/floor, file to /dev/null <= 8: %.1f, %s\n", largest.file.median,
-              Verdict(largest.file.median <= 8));
-  std::printf("- calc16/floor, through pipes <= 3: %.1f, %s\n", largest.pipes.median,
-              Verdict(largest.pipes.median <= 3));
+  goal("calc16/floor, file to /dev/null <= 8", largest.file.median, largest.file.median <= 8);
+  goal("calc16/floor, through pipes <= 3", largest.pipes.median, largest.pipes.median <= 3);
   constexpr double kBcGoal = 30;  // bc at least this many times slower
-  std::printf("- bc/calc16 >= %.0f: %.1f, %s\n", kBcGoal, largest.bc_over.median,
-              Verdict(largest.bc_over.median >= kBcGoal));
+  goal("bc/calc16 >= 30", largest.bc_over.median, largest.bc_over.median >= kBcGoal);
   std::printf("- peak memory the same at N = %d and N = %d: %ld and %ld KiB, %s\n", all.front().cycles, largest.cycles,
               all.front().max_rss_kb, largest.max_rss_kb, Verdict(largest.max_rss_kb <= all.front().max_rss_kb + 64));
-  std::printf("- start-up <= 1.1 x the C program: %.2f, %s\n", start_ratio, Verdict(start_ratio <= 1.1));
-
-  std::filesystem::remove_all(dir);
-  return 0;
+  all_met = all_met && largest.max_rss_kb <= all.front().max_rss_kb + 64;
+  goal("start-up <= 1.1 x the C program", start_ratio, start_ratio <= 1.1);
+  return all_met ? 0 : 1;
 }
 
 // Two builds of calc16 over the same million cycles, run in turn, the one

@@ -2,7 +2,7 @@
 // protocol on a pipe (no package needed): the page served from a local
 // static server this test starts and stops, typed at with real key events.
 // Usage: node browser_test.mjs SITE-DIR CHROMIUM FIXTURES-DIR NO-SCREEN-MEMORY-SITE-DIR
-import { spawn } from 'node:child_process';
+import { spawn, spawnSync } from 'node:child_process';
 import { createServer } from 'node:http';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync, readdirSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -40,7 +40,18 @@ const profile = mkdtempSync(join(tmpdir(), 'calc16-chromium-'));
 const flags = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
                '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`,
                '--remote-debugging-pipe', '--window-size=900,700'];
-if (process.getuid?.() === 0) flags.push('--no-sandbox');  // Chromium will not start as root without it
+if (process.getuid?.() === 0) {
+  flags.push('--no-sandbox');  // Chromium will not start as root without it
+} else {
+  // A container may give an ordinary user no namespaces for the sandbox:
+  // said plainly, and the test runs without it rather than not at all.
+  const probe = spawnSync(chromium, [...flags.filter((flag) => flag !== '--remote-debugging-pipe'), '--dump-dom', 'about:blank'],
+                          { encoding: 'utf8', timeout: 60000 });
+  if (/No usable sandbox/.test(probe.stderr ?? '')) {
+    console.log('browser test: Chromium finds no usable sandbox here (user namespaces not allowed?); it runs without one');
+    flags.push('--no-sandbox');
+  }
+}
 const browser = spawn(chromium, flags, { stdio: ['ignore', 'ignore', 'pipe', 'pipe', 'pipe'], detached: true });
 let chromiumSaid = '';  // its standard error: the reason, when it cannot start
 browser.stderr.on('data', (chunk) => { chromiumSaid = (chromiumSaid + chunk).slice(-16384); });
