@@ -28,7 +28,8 @@ const server = createServer((request, response) => {
     response.writeHead(200, { 'content-type': types[extname(name)] || 'application/octet-stream' }).end(body);
   } catch { response.writeHead(404).end(); }
 });
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
+// Any free port; tools/screenshots asks for the README's own, for a plain address.
+await new Promise((resolve) => server.listen(Number(process.env.CALC16_PAGE_PORT ?? 0), '127.0.0.1', resolve));
 const origin = `http://127.0.0.1:${server.address().port}/`;
 
 // Chromium with the DevTools protocol on descriptors 3 (to it) and 4 (from it),
