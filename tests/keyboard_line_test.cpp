@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <vector>
 
 #include "console/screen/keyboard_line.h"
 #include "console/screen/keys.h"
@@ -99,22 +100,106 @@ TEST_F(KeyboardLineTest, BreakKeyAsksForTheBreakUntilTheSessionIsInactive) {
 }
 
 // A paste is not typing: its control codes, Backspace and Escape among
-// them, do nothing, and neither do codes past the system set; its line
-// ends, LF, CR and CR LF, are one Enter each.
+// them, do nothing; DEL is a character, as in a script; its line ends, LF,
+// CR and CR LF, are one Enter each.
 TEST_F(KeyboardLineTest, APastesControlCodesDoNothingAndItsLineEndsAreEnter) {
   line.BeginPaste();
-  for (const int key : std::initializer_list<int>{'1', '\b', ' ', '2', '\t', 0x1f, 0x1b, 0x20AC, '3', 0xFF, '\r', '\n',
+  for (const int key : std::initializer_list<int>{'1', '\b', ' ', '2', '\t', 0x1f, 0x1b, 0x7f, '3', 0xFF, '\r', '\n',
                                                   '4', '\n', '5', '\r', '\r', '6', '\r'}) {
-    line.PasteKey(key);
+    ASSERT_TRUE(line.PasteKey(key)) << key;
   }
   ASSERT_TRUE(line.EndPaste());
-  EXPECT_EQ("1 23\xff\r\n", NextLine());  // the blank and the set's last character are characters
+  EXPECT_EQ(
+      "1 2\x7f"
+      "3\xff\r\n",
+      NextLine());  // the blank, DEL and the set's last character are characters
   EXPECT_EQ("4\r\n", NextLine());
   EXPECT_EQ("5\r\n", NextLine());
   EXPECT_EQ("\r\n", NextLine());
   EXPECT_EQ("6\r\n", NextLine());
   EXPECT_EQ("", NextLine());
-  EXPECT_EQ("1 23\xff|4|5||6|", echo.shown);  // each line echoed as it is taken
+  EXPECT_EQ(
+      "1 2\x7f"
+      "3\xff|4|5||6|",
+      echo.shown);  // each line echoed as it is taken
+}
+
+// Keys reach the lines in the order they came, typed or pasted: a key typed
+// while a paste waits goes behind all of it, and a paste behind keys typed
+// before it. The break key acts at once and is no character.
+TEST_F(KeyboardLineTest, TypedAndPastedKeysReachTheLinesInTheOrderTheyCame) {
+  struct Step {
+    char what;  // 't' typed keys, 'p' a paste, 'l' the next line READBUF takes ("" while none is whole)
+    std::string text;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Step> steps;
+  };
+  const std::string brk(1, static_cast<char>(console::kBreakKey));
+  for (const Case& test : {
+           Case{"typed before a paste", {{'t', "1\r"}, {'p', "2\r"}, {'l', "1"}, {'l', "2"}, {'l', ""}}},
+           Case{"a typed line behind a paste in one read",
+                {{'p', "1\r2\r"}, {'l', "1"}, {'t', "+\r"}, {'l', "2"}, {'l', "+"}, {'l', ""}}},
+           Case{"a key typed during a long paste",
+                {{'p', "1\r1\r+\r1\r"},
+                 {'l', "1"},
+                 {'t', "5"},
+                 {'l', "1"},
+                 {'l', "+"},
+                 {'l', "1"},
+                 {'t', "\r"},
+                 {'l', "5"}}},
+           Case{"Enter typed during a paste",
+                {{'p', "1\r2\r3\r"}, {'l', "1"}, {'t', "\r"}, {'l', "2"}, {'l', "3"}, {'l', ""}}},
+           Case{"Backspace typed behind a paste edits the line it lands in",
+                {{'p', "1\r23"}, {'l', "1"}, {'t', "\b4\r"}, {'l', "24"}}},
+           Case{"a key typed between two pastes",
+                {{'p', "1\r2\r"}, {'l', "1"}, {'t', "5"}, {'p', "3\r"}, {'l', "2"}, {'l', "53"}, {'l', ""}}},
+           Case{"the break during a paste", {{'p', "1\r2\r"}, {'l', "1"}, {'t', brk}, {'l', "2"}, {'l', ""}}},
+           Case{"a key typed after the paste is used up",
+                {{'p', "1\r"}, {'l', "1"}, {'t', "7\r"}, {'p', "8\r"}, {'l', "7"}, {'l', "8"}}},
+       }) {
+    SCOPED_TRACE(test.name);
+    for (const Step& step : test.steps) {
+      if (step.what == 'p') {
+        ASSERT_TRUE(Paste(step.text));
+      } else if (step.what == 't') {
+        for (const char key : step.text) {
+          const auto expected = key == brk[0] ? KeyboardLine::Action::kBreak : KeyboardLine::Action::kNone;
+          ASSERT_EQ(expected, line.Key(static_cast<unsigned char>(key)));
+        }
+      } else {
+        const std::string next = NextLine();
+        EXPECT_EQ(step.text, next.empty() ? next : next.substr(0, next.size() - 2));
+      }
+    }
+    while (!NextLine().empty()) {
+    }
+  }
+}
+
+// Keys typed beyond the 64 of the type-ahead wait behind it, none lost and
+// none ahead of an earlier one, also when the type-ahead is taken in part
+// and more is typed; at the bound of all that waits a key finds no room,
+// and the console keeps it.
+TEST_F(KeyboardLineTest, KeysTypedBeyondTheTypeAheadWaitInOrder) {
+  std::string typed;
+  for (int i = 0; i < 63; ++i) typed += "1\r1\r+\r";  // as 126 keys inserted at once, and more
+  for (const char key : typed) ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key));
+  EXPECT_EQ("1\r\n", NextLine());
+  for (const char key : std::string("9\r")) ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key));
+  std::string lines;
+  for (std::string next; !(next = NextLine()).empty();) lines += next;
+  std::string expected;
+  for (int i = 0; i < 63; ++i) expected += "1\r\n1\r\n+\r\n";
+  EXPECT_EQ(expected.substr(3) + "9\r\n", lines);
+
+  for (std::size_t i = 0; i < 64 + KeyboardLine::kQueueLimit; ++i)
+    ASSERT_EQ(KeyboardLine::Action::kNone, line.Key('1'));
+  EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));
+  EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));
+  EXPECT_FALSE(Paste("2\r"));  // the bound is one for typed and pasted keys
 }
 
 // Each paste's line ends are its own: a CR at the end of one does not make
@@ -129,7 +214,7 @@ TEST_F(KeyboardLineTest, ALineFeedThatStartsAPasteIsAnEnterOfItsOwn) {
 
 // One bound, 1 MiB, for a paste and what is left of the ones before it.
 TEST_F(KeyboardLineTest, PastesWaitingTogetherHoldAtMostTheLimit) {
-  EXPECT_TRUE(PasteDigits(KeyboardLine::kPasteLimit));  // alone, just the limit
+  EXPECT_TRUE(PasteDigits(KeyboardLine::kQueueLimit));  // alone, just the limit
   EXPECT_FALSE(PasteDigits(1));                         // nothing more fits beside it
   EXPECT_EQ("1111111\r\n", NextLine());                 // a line taken makes room for that much
   EXPECT_FALSE(PasteDigits(9));
@@ -138,7 +223,7 @@ TEST_F(KeyboardLineTest, PastesWaitingTogetherHoldAtMostTheLimit) {
 }
 
 TEST_F(KeyboardLineTest, APasteAloneHoldsAtMostTheLimit) {
-  EXPECT_FALSE(PasteDigits(KeyboardLine::kPasteLimit + 1));  // one too many
+  EXPECT_FALSE(PasteDigits(KeyboardLine::kQueueLimit + 1));  // one too many
   EXPECT_TRUE(PasteDigits(600 * kKiB));
   EXPECT_FALSE(PasteDigits(500 * kKiB));
   EXPECT_TRUE(PasteDigits(400 * kKiB));
@@ -178,31 +263,22 @@ TEST_F(KeyboardLineTest, APasteBehindOneThatFilledItsRoomGrowsTheQueue) {
 }
 
 // Once inactive, a paste does nothing, and is not refused either: what was
-// left of an earlier one goes, and nothing counts against the next.
+// left of an earlier one goes, typed keys that waited behind it too, and
+// nothing counts against the next.
 TEST_F(KeyboardLineTest, InactiveAPasteDoesNothing) {
   ASSERT_TRUE(Paste("1\r2\r"));
   EXPECT_EQ("1\r\n", NextLine());
+  ASSERT_EQ(KeyboardLine::Action::kNone, line.Key('5'));
   session.MakeInactive();
   EXPECT_TRUE(Paste("3\r"));
+  EXPECT_FALSE(line.Queued());
   // Nor does one broken off before its end count against the next.
   line.BeginPaste();
-  for (std::size_t i = 0; i + 10 < KeyboardLine::kPasteLimit; ++i) line.PasteKey('1');
+  for (std::size_t i = 0; i + 10 < KeyboardLine::kQueueLimit; ++i) line.PasteKey('1');
   EXPECT_TRUE(Paste(std::string(20, '1')));
-}
-
-// Keys typed while no line is read wait, 64 of them; the 65th finds no
-// room, and the console keeps it. Keys the line editor ignores take none.
-TEST_F(KeyboardLineTest, TypeAheadHoldsSixtyFourKeys) {
-  constexpr int kTypeAhead = 64;  // the rule, not the code's constant
-  std::string typed;              // digits and blanks
-  for (int i = 0; i < kTypeAhead - 1; ++i) typed += static_cast<char>(i % 5 == 2 ? ' ' : '0' + i % 10);
-  for (const char key : typed + '\r') ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key)) << typed;
-  for (const int ignored : {console::kTabKey, 0x1F})
-    EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(ignored)) << ignored;
-  EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));
-  EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));
-  EXPECT_EQ(typed + "\r\n", NextLine());
-  EXPECT_EQ(KeyboardLine::Action::kNone, line.Key('x'));  // room again
+  const std::string shown = echo.shown;
+  EXPECT_EQ("", NextLine());  // nothing of the pastes or the typed key waits
+  EXPECT_EQ(shown, echo.shown);
 }
 
 }  // namespace

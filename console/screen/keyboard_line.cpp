@@ -9,7 +9,7 @@ void KeyboardLine::BeginLine(Char* buffer, int size) {
   reading_ = true;
   line_ended_ = false;
   while (!line_ended_ && !type_ahead_.empty()) Edit(type_ahead_.Pop());
-  FeedPaste();
+  FeedQueue();
 }
 
 int KeyboardLine::FinishLine() {
@@ -19,13 +19,17 @@ int KeyboardLine::FinishLine() {
 
 KeyboardLine::Action KeyboardLine::Key(int key) {
   if (session_.inactive()) {  // typed keys have no visible effect
-    DropPaste();
+    DropQueue();
     return Action::kNone;
   }
   if (key == kBreakKey) return Action::kBreak;
+  // A line being read has taken all that waited.
   if (reading_ && !line_ended_) {
     Edit(key);
-  } else if (!type_ahead_.Push(key)) {
+    return Action::kNone;
+  }
+  if (TypeAhead::Ignored(key) || (!Queued() && type_ahead_.Push(key))) return Action::kNone;
+  if (Waiting() + arriving_.size() >= kQueueLimit || !queue_.Append(static_cast<Char>(key))) {
     return Action::kNoRoom;
   }
   return Action::kNone;
@@ -55,43 +59,46 @@ void KeyboardLine::BeginPaste() {
   line_ends_.Forget();
 }
 
-void KeyboardLine::PasteKey(int key) {
+bool KeyboardLine::PasteKey(int key) {
   const bool second_of_pair = line_ends_.PassOver(key);
-  if (second_of_pair || paste_refused_) return;
+  if (paste_refused_) return false;
+  if (second_of_pair) return true;
   if (key == kLineFeedKey) key = kEnterKey;
-  if ((key < kBlank && key != kEnterKey) || key > 255) return;
-  // One bound for all that waits: what is left of earlier pastes counts.
-  if (paste_.size() - pasted_ + arriving_.size() >= kPasteLimit || !arriving_.Append(static_cast<Char>(key))) {
+  if (key < kBlank && key != kEnterKey) return true;
+  // One bound for all that waits.
+  if (Waiting() + arriving_.size() >= kQueueLimit || !arriving_.Append(static_cast<Char>(key))) {
     paste_refused_ = true;
     arriving_.Release();
   }
+  return !paste_refused_;
 }
 
 bool KeyboardLine::EndPaste() {
   if (paste_refused_) return false;
-  // Inactive, a paste does nothing; else it waits behind what is left of
-  // an earlier one.
+  // Inactive, a paste does nothing; else it waits behind all that waits.
   bool taken = true;
   if (session_.inactive()) {
-    DropPaste();
+    DropQueue();
   } else {
-    paste_.DropFront(pasted_);
-    pasted_ = 0;
-    taken = paste_.Append(arriving_);
+    queue_.DropFront(fed_);
+    fed_ = 0;
+    taken = queue_.Append(arriving_);
   }
   arriving_.Release();  // refused, or inactive
-  if (reading_) FeedPaste();
+  if (reading_) FeedQueue();
   return taken;
 }
 
-void KeyboardLine::FeedPaste() {
-  while (!line_ended_ && pasted_ < paste_.size()) Edit(paste_[pasted_++]);
-  if (pasted_ == paste_.size() && pasted_ != 0) DropPaste();
+// The type-ahead is empty whenever the queue is fed: what is typed while
+// the queue holds keys goes behind them.
+void KeyboardLine::FeedQueue() {
+  while (!line_ended_ && fed_ < queue_.size()) Edit(queue_[fed_++]);
+  if (fed_ == queue_.size() && fed_ != 0) DropQueue();
 }
 
-void KeyboardLine::DropPaste() {
-  paste_.Release();
-  pasted_ = 0;
+void KeyboardLine::DropQueue() {
+  queue_.Release();
+  fed_ = 0;
 }
 
 }  // namespace console

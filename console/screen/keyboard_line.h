@@ -25,15 +25,18 @@ class LineEcho {
 };
 
 /// The line READBUF collects at a screen console, with the keys typed
-/// ahead of it and the paste queue. A console feeds it keys as they arrive
-/// and decides only how they arrive, how the screen shows and how it waits.
+/// ahead of it and the queue behind them. A console feeds it keys as they
+/// arrive and decides only how they arrive, how the screen shows and how it
+/// waits. Keys reach the lines in the order they came, typed or pasted: the
+/// type-ahead first, then the queue, which holds the pastes and every key
+/// typed while something waits there or the type-ahead is full.
 class KeyboardLine {
  public:
   KeyboardLine(LineEcho& echo, const ScreenSession& session) : echo_(echo), session_(session) {}
   KeyboardLine(const KeyboardLine&) = delete;
   KeyboardLine& operator=(const KeyboardLine&) = delete;
 
-  /// READBUF begins a line over `buffer`: the keys typed ahead edit it.
+  /// READBUF begins a line over `buffer`: the keys that wait edit it.
   void BeginLine(Char* buffer, int size);
   bool line_ended() const { return line_ended_; }
   /// The line as READBUF hands it over, with CR LF; the count.
@@ -42,33 +45,36 @@ class KeyboardLine {
   enum class Action { kNone, kBreak, kNoRoom };
 
   /// One typed key: the break key while CHECKBREAK is true asks for the
-  /// break; other keys edit the line being read, or wait in the type-ahead
-  /// while none is. kNoRoom: the type-ahead is full, and the key was not
-  /// taken. Once the session is inactive, keys do nothing.
+  /// break at once; other keys edit the line being read, or wait behind
+  /// all that waits already. kNoRoom: the queue is at its bound, and the
+  /// key was not taken. Once the session is inactive, keys do nothing.
   Action Key(int key);
 
-  /// The most a paste and what is left of earlier ones may hold; a paste
-  /// that would take more, or one there is no memory for, is refused whole.
-  static constexpr std::size_t kPasteLimit = 1 << 20;
+  /// The most the queue may hold, of pastes and typed keys together: a
+  /// paste that would take more, or one there is no memory for, is refused
+  /// whole, and a typed key finds no room.
+  static constexpr std::size_t kQueueLimit = 1 << 20;
 
-  /// A paste is not typing: its keys are held whole, apart from the
-  /// type-ahead, and edit READBUF's lines one by one as the program asks for
-  /// them. Line breaks (LF, CR, CR LF) are Enter, other control codes are
-  /// ignored. EndPaste is false when the paste was refused. Once the session
-  /// is inactive a paste does nothing, and what was left of one goes.
+  /// A paste is not typing: its keys are held whole and edit READBUF's
+  /// lines one by one as the program asks for them. Line breaks (LF, CR,
+  /// CR LF) are Enter, other control codes are ignored; DEL is a character
+  /// as any other. PasteKey is false once the paste is refused, and EndPaste
+  /// then is false too. Once the session is inactive a paste does nothing,
+  /// and what waited goes.
   void BeginPaste();
-  void PasteKey(int key);
+  bool PasteKey(int key);
   bool EndPaste();
-  /// Whether an earlier paste is still being typed into lines, while the
-  /// session is active. A console whose pastes come as a stream holds the
-  /// next one back until then: each has the whole bound to itself, and
-  /// pastes sent back to back are all taken.
-  bool PasteQueued() const { return pasted_ < paste_.size() && !session_.inactive(); }
+  /// Whether keys wait in the queue, while the session is active. A console
+  /// whose pastes come as a stream holds the next one back until then: each
+  /// has the whole bound to itself, and pastes sent back to back are all
+  /// taken.
+  bool Queued() const { return fed_ < queue_.size() && !session_.inactive(); }
 
  private:
   void Edit(int key);
-  void FeedPaste();
-  void DropPaste();
+  void FeedQueue();
+  void DropQueue();
+  std::size_t Waiting() const { return queue_.size() - fed_; }
 
   LineEcho& echo_;
   const ScreenSession& session_;
@@ -78,9 +84,9 @@ class KeyboardLine {
   bool reading_ = false;  // a READBUF is collecting a line
   bool line_ended_ = false;
 
-  PasteBuffer paste_;       // a paste's keys, Enter as CR, waiting for lines
-  std::size_t pasted_ = 0;  // how many of them have gone into lines
-  PasteBuffer arriving_;    // the paste being received
+  PasteBuffer queue_;     // keys behind the type-ahead, Enter as CR, waiting for lines
+  std::size_t fed_ = 0;   // how many of them have gone into lines
+  PasteBuffer arriving_;  // the paste being received
   bool paste_refused_ = false;
   LineEnds line_ends_;  // of the paste being received
 };

@@ -9,11 +9,13 @@ class TypeAhead {
  public:
   static constexpr int kCapacity = 64;
 
-  /// False when the key finds no room: the console keeps it, and what
+  /// Keys the line editor would ignore: they need no room anywhere.
+  static bool Ignored(int key) { return key < 32 && key != kBackspace && key != kCarriageReturn; }
+
+  /// False when the key finds no room: it waits elsewhere, and what
   /// follows it, until the type-ahead has been taken.
   bool Push(int key) {
-    // Keys the line editor would ignore take no room.
-    if (key < 32 && key != kBackspace && key != kCarriageReturn) return true;
+    if (Ignored(key)) return true;
     if (count_ == kCapacity) return false;
     keys_[(first_ + count_++) % kCapacity] = key;
     return true;

@@ -205,7 +205,7 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
 template <class OnKey>
 bool TerminalConsole::FeedBurst(OnKey on_key) {
   if (held_key_ == kPasteBeginKey) {
-    if (line_.PasteQueued()) return false;
+    if (line_.Queued()) return false;
     paste_.Take(held_key_, line_);
     held_key_ = kNoKey;
   } else if (held_key_ != kNoKey) {
@@ -215,7 +215,7 @@ bool TerminalConsole::FeedBurst(OnKey on_key) {
   while (burst_pos_ < burst_end_) {
     const int key = decoder_.Feed(burst_[burst_pos_++]);
     if (key == kNoKey) continue;
-    if (key == kPasteBeginKey && !paste_.pasting() && line_.PasteQueued()) {
+    if (key == kPasteBeginKey && !paste_.pasting() && line_.Queued()) {
       held_key_ = key;
       ActOnBreakAhead();
       return false;

@@ -31,7 +31,9 @@ int CodeOf(char32_t character) {
   return -1;
 }
 
-int KeyOfCharacter(char32_t character) { return character < 32 ? static_cast<int>(character) : CodeOf(character); }
+int KeyOfCharacter(char32_t character) {
+  return character < 32 || character == 127 ? static_cast<int>(character) : CodeOf(character);
+}
 
 int EncodeUtf8(char32_t c, char* out) {
   if (c < 0x80) {

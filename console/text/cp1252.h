@@ -15,9 +15,10 @@ char32_t UnicodeOf(Char code);
 /// lacks it. Control characters have no code here.
 int CodeOf(char32_t character);
 
-/// The key a typed or pasted character makes: a control code as it is,
-/// any other character its code in the system set, or -1 when the set
-/// lacks it.
+/// The key a typed or pasted character makes: a control code (DEL among
+/// them) as it is, any other character its code in the system set, or -1
+/// when the set lacks it. So the window and the page take the characters
+/// a script can send.
 int KeyOfCharacter(char32_t character);
 
 /// Appends `character` as UTF-8 to `out`; returns the bytes written (1 to 4).
