@@ -49,9 +49,26 @@ enum class Ready { kYes, kSignal, kTimeout };
 /// `fd` of -1 waits for signals and the time alone.
 Ready WaitReady(int fd, short events, int timeout_ms = -1);
 
-/// Waits until `fd` takes output. Signals do not end the wait, since they
-/// are acted on at the console's next WaitReady; but once the console is to
-/// close, an output that takes nothing for a while is given up: false.
-bool WaitWritable(int fd);
+/// What a wait for output takes in meanwhile: a console whose keyboard has
+/// keys that must act while its output is held.
+class InputWhileWaiting {
+ public:
+  virtual int InputDescriptor() const = 0;
+  /// Called when the input has bytes; false when it takes no more for now.
+  virtual bool TakeInput() = 0;
+
+ protected:
+  ~InputWhileWaiting() = default;
+};
+
+/// Waits until `fd` takes output, passing `input`'s bytes to it meanwhile.
+/// Signals do not end the wait, since they are acted on at the console's
+/// next WaitReady; but once the console is to close, an output that takes
+/// nothing for a while is given up: false.
+bool WaitWritable(int fd, InputWhileWaiting* input = nullptr);
+
+/// The console is to close, as SIGTERM asks: for a close key that comes
+/// while the output is held.
+void RequestClose();
 
 }  // namespace console

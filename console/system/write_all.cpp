@@ -7,10 +7,10 @@
 
 namespace console {
 
-bool WriteAll(int fd, const void* data, int size) {
+bool WriteAll(int fd, const void* data, int size, InputWhileWaiting* input) {
   const char* next = static_cast<const char*>(data);
   while (size > 0) {
-    if (!WaitWritable(fd)) return false;
+    if (!WaitWritable(fd, input)) return false;
     const ssize_t written = write(fd, next, static_cast<size_t>(size));
     if (written < 0) {
       if (errno == EINTR || errno == EAGAIN) continue;

@@ -126,9 +126,9 @@ int KeyDecoder::Ground(std::uint8_t byte) {
 }
 
 int KeyDecoder::Settle() {
-  const bool lone_escape = state_ == State::kEscape;
+  if (!LoneEscape()) return kNoKey;
   state_ = State::kGround;
-  return lone_escape ? kEscapeKey : kNoKey;
+  return kEscapeKey;
 }
 
 }  // namespace console

@@ -13,8 +13,10 @@ namespace console {
 /// markers as kPasteBeginKey and kPasteEndKey. Other escape sequences
 /// (cursor and function keys, mouse reports, replies) are consumed whole and
 /// give no key; so are broken UTF-8 and characters the set lacks. A
-/// sequence that stops half-way is settled by Settle() once the
-/// terminal has gone quiet: a lone ESC is then the Escape key.
+/// sequence or character that has begun waits for the rest however long it
+/// pauses, as a slow link may split anything; only a lone ESC can be a key
+/// of its own, the Escape key, which Settle() makes it once the terminal
+/// has gone quiet.
 class KeyDecoder {
  public:
   explicit KeyDecoder(bool utf8) : utf8_(utf8) {}
@@ -22,10 +24,10 @@ class KeyDecoder {
   /// Feeds one byte; returns the key it completes, or kNoKey.
   int Feed(std::uint8_t byte);
 
-  /// True while a sequence has begun and not ended.
-  bool Pending() const { return state_ != State::kGround; }
+  /// True after an ESC with nothing behind it yet.
+  bool LoneEscape() const { return state_ == State::kEscape; }
 
-  /// Ends the sequence in progress; returns the Escape key for a lone ESC.
+  /// Takes a lone ESC as the Escape key.
   int Settle();
 
  private:

@@ -6,9 +6,9 @@
 #include <unistd.h>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 
 #include "console/screen/keys.h"
-#include "console/system/signal_watch.h"
 #include "console/system/write_all.h"
 #include "console/terminal/error_box.h"
 #include "console/terminal/title_text.h"
@@ -19,8 +19,11 @@ namespace console {
 
 namespace {
 
-// How long a half-sent escape sequence may wait for its next byte: a
-// terminal sends one in a single burst, a person is far slower.
+// How long a lone ESC waits for more before it is the Escape key: a
+// terminal sends a key's sequence in one burst, a person is far slower. Once
+// more has come, a sequence or a character waits for its end however long
+// a slow link pauses; so does everything inside a paste, whose end marker
+// may come in pieces.
 constexpr int kSettleMs = 30;
 
 // The terminal's own title is pushed at the start and popped at the end.
@@ -111,8 +114,8 @@ void TerminalConsole::RunInactive() {
 }
 
 void TerminalConsole::ShowErrorBox(const char* text) {
-  // Keys typed before the box shows are no answer to it.
-  DropHeldKeys();
+  in_box_ = true;
+  DropUnreadKeys();
   tcflush(STDIN_FILENO, TCIFLUSH);
   output_.EndLine();
   if (!Flush()) return;
@@ -139,7 +142,7 @@ void TerminalConsole::EndProcess(int code) {
 template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) {
   if (held_key_ != kNoKey || burst_pos_ < burst_end_) return FeedBurst(on_key) ? Input::kKeys : Input::kQuiet;
-  const bool settling = timeout_ms != 0 && decoder_.Pending();
+  const bool settling = timeout_ms != 0 && decoder_.LoneEscape() && !paste_.pasting();
   const bool paste_waits = timeout_ms != 0 && paste_.pasting();
   const int paste_wait = paste_paused_ ? kPasteQuietMs - kPastePauseMs : kPastePauseMs;
   const int wait = settling ? kSettleMs : paste_waits ? paste_wait : timeout_ms;
@@ -232,10 +235,9 @@ bool TerminalConsole::FeedBurst(OnKey on_key) {
   return true;
 }
 
-// The break and close keys behind held keys act at once, as they would if
-// there had been room; what was held before them goes, as the type-ahead
-// goes with the break.
-void TerminalConsole::ActOnBreakAhead() {
+// The first break or close key typed in the bytes not yet taken, outside
+// a paste.
+TerminalConsole::Ahead TerminalConsole::BreakOrCloseAhead() const {
   KeyDecoder decoder = decoder_;
   bool pasting = paste_.pasting() || held_key_ == kPasteBeginKey;
   for (int pos = burst_pos_; pos < burst_end_;) {
@@ -243,13 +245,29 @@ void TerminalConsole::ActOnBreakAhead() {
     if (key == kPasteBeginKey || key == kPasteEndKey) {
       pasting = key == kPasteBeginKey;
     } else if (!pasting && (key == kBreakKey || key == kCloseKey)) {
-      held_key_ = kNoKey;
-      burst_pos_ = pos;
-      decoder_ = decoder;
-      Dispatch(key);
-      return;
+      return {key, pos, decoder};
     }
   }
+  return {kNoKey, burst_end_, decoder};
+}
+
+// The break and close keys behind held keys act at once, as they would if
+// there had been room; what was held before them goes, as the type-ahead
+// goes with the break.
+void TerminalConsole::ActOnBreakAhead() {
+  const Ahead ahead = BreakOrCloseAhead();
+  if (ahead.key == kNoKey) return;
+  held_key_ = kNoKey;
+  burst_pos_ = ahead.pos;
+  decoder_ = ahead.decoder;
+  Dispatch(ahead.key);
+}
+
+// Keys typed before the error box shows are no answer to it.
+void TerminalConsole::DropUnreadKeys() {
+  held_key_ = kNoKey;
+  burst_pos_ = burst_end_;
+  decoder_ = KeyDecoder(utf8_);
 }
 
 // Held keys were typed ahead for the dialogue: once it has ended, they go
@@ -363,7 +381,25 @@ void TerminalConsole::ShowTitle() {
 // A terminal that is gone takes nothing more: the console ends at its next
 // wait.
 void TerminalConsole::Write(const char* bytes, int count) {
-  if (!terminal_gone_) terminal_gone_ = !WriteAll(STDOUT_FILENO, bytes, count);
+  if (!terminal_gone_) terminal_gone_ = !WriteAll(STDOUT_FILENO, bytes, count, this);
+}
+
+int TerminalConsole::InputDescriptor() const { return STDIN_FILENO; }
+
+// While the terminal holds the output (XOFF, a stalled link), what is typed
+// is still read, behind what waits in the burst: a close key in it outside
+// a paste closes as SIGTERM does, so that the held output is given up after
+// a while. The keys are taken in their turn once the output moves.
+bool TerminalConsole::TakeInput() {
+  std::memmove(burst_, burst_ + burst_pos_, static_cast<std::size_t>(burst_end_ - burst_pos_));
+  burst_end_ -= burst_pos_;
+  burst_pos_ = 0;
+  if (burst_end_ == static_cast<int>(sizeof burst_)) return false;
+  const ssize_t got = read(STDIN_FILENO, burst_ + burst_end_, sizeof burst_ - static_cast<std::size_t>(burst_end_));
+  if (got <= 0) return false;  // a hang-up shows at the next read
+  burst_end_ += static_cast<int>(got);
+  if (!in_box_ && BreakOrCloseAhead().key == kCloseKey) RequestClose();
+  return true;
 }
 
 bool TerminalConsole::Flush() {

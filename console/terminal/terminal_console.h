@@ -2,6 +2,7 @@
 
 #include "console/console.h"
 #include "console/screen/keyboard_line.h"
+#include "console/system/signal_watch.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/paste_router.h"
 #include "console/terminal/raw_terminal.h"
@@ -17,7 +18,7 @@ namespace console {
 /// on at the console's next wait: SIGINT is the break, SIGHUP, SIGTERM and
 /// SIGQUIT close it, SIGTSTP gives the terminal back and stops, and SIGCONT
 /// or coming back to the terminal's foreground takes it again.
-class TerminalConsole final : public Console, private TerminalSink {
+class TerminalConsole final : public Console, private TerminalSink, private InputWhileWaiting {
  public:
   /// Task start-up: takes the terminal over; false when it cannot.
   bool Start();
@@ -37,8 +38,15 @@ class TerminalConsole final : public Console, private TerminalSink {
   Input ReadInput(int timeout_ms, OnKey on_key);
   template <class OnKey>
   bool FeedBurst(OnKey on_key);
+  struct Ahead {
+    int key;             // kBreakKey or kCloseKey; kNoKey when there is none
+    int pos;             // just past it in the burst
+    KeyDecoder decoder;  // as it is there
+  };
+  Ahead BreakOrCloseAhead() const;
   void ActOnBreakAhead();
   void DropHeldKeys();
+  void DropUnreadKeys();
   bool Dispatch(int key);
   void EndPaste();
   void Suspend();
@@ -51,6 +59,8 @@ class TerminalConsole final : public Console, private TerminalSink {
   void ShowTitle();
 
   void Write(const char* bytes, int count) override;
+  int InputDescriptor() const override;
+  bool TakeInput() override;
   bool Flush();
   void FlushOrClose();
 
@@ -60,7 +70,8 @@ class TerminalConsole final : public Console, private TerminalSink {
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
-  bool away_ = false;  // in the background, or the terminal not taken back since
+  bool in_box_ = false;  // the error box is up: the close key does nothing
+  bool away_ = false;    // in the background, or the terminal not taken back since
   PasteRouter paste_;
   bool paste_paused_ = false;  // a paste is under way, and quiet for a while
 
@@ -69,9 +80,10 @@ class TerminalConsole final : public Console, private TerminalSink {
   ScreenSession session_;
   KeyboardLine line_{echo_, session_};
 
-  // The bytes of the last read not yet turned into keys: a key that stops
-  // the program leaves the rest for whatever reads next, and a key with no
-  // room in the type-ahead waits here with the bytes after it.
+  // The bytes read and not yet turned into keys: a key that stops the
+  // program leaves the rest for whatever reads next, a key with no room
+  // waits here with the bytes after it, and what is typed while the output
+  // is held comes in behind them.
   unsigned char burst_[256];
   int burst_pos_ = 0;
   int burst_end_ = 0;

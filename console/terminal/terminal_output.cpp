@@ -76,8 +76,10 @@ void TerminalOutput::RedrawRow(const Screen& screen) {
   fresh_line_ = screen.column() == 0;
 }
 
+// Drawn without wrapping, so that it takes one row whatever the terminal's
+// width: the cursor goes back up one row, and its erase takes it all.
 void TerminalOutput::ShowHint(const Screen& screen) {
-  Add("\r\n\x1b[7m calc16 ended: Ctrl+D closes \x1b[m\x1b[A");
+  Add("\r\n\x1b[?7l\x1b[7m calc16 ended: Ctrl+D closes \x1b[m\x1b[?7h\x1b[A");
   char column[16];
   Add(column, std::snprintf(column, sizeof column, "\x1b[%dG", screen.column() + 1));
 }

@@ -182,6 +182,17 @@ bool PtySession::WaitPolling(int limit_ms, int ms) {
   return ReadUntil([&] { return PollLimit(pid_) == limit_ms; }, ms);
 }
 
+bool PtySession::WaitTypedTaken(int limit_ms, int ms) {
+  // Nothing left in the terminal's input queue, then the poll: one after
+  // the read.
+  return ReadUntil(
+      [&] {
+        int waiting = 0;
+        return ioctl(slave_, TIOCINQ, &waiting) == 0 && waiting == 0 && PollLimit(pid_) == limit_ms;
+      },
+      ms);
+}
+
 bool PtySession::WaitBlockedWriting(int ms) {
   return ReadUntil([&] { return WaitsToWrite(pid_); }, ms);
 }

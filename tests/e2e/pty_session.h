@@ -60,6 +60,10 @@ class PtySession {
   /// Waits until the program waits in poll with the limit `limit_ms`;
   /// false after `ms`.
   bool WaitPolling(int limit_ms, int ms = kPatienceMs);
+  /// Waits until the program has read all that was typed and waits in poll
+  /// with the limit `limit_ms`: it has seen a pause after it. False after
+  /// `ms`.
+  bool WaitTypedTaken(int limit_ms, int ms = kPatienceMs);
 
   /// The terminal's settings now, and a way to change them as a shell would.
   termios Settings() const;

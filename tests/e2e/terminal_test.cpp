@@ -635,6 +635,83 @@ TEST(Terminal, BreakKeyAfterAPauseEndsAPasteThatNeverEnds) {
   EXPECT_EQ(255, calc.ExitCode());
 }
 
+// A slow link may pause anywhere: inside a paste's markers, inside a
+// character, inside a paste. Only a lone ESC outside a paste is settled by
+// a pause; everything else waits for its end, however long the pause.
+TEST(Terminal, APauseSplitsNoMarkerAndNoCharacter) {
+  constexpr int kNoLimit = -1;
+  constexpr int kPasteWait = 500;  // inside a paste, the wait for its next byte
+  const struct {
+    const char* name;
+    const char* before;  // typed, then the pause
+    int waits;           // how calc16 waits in the pause
+    const char* after;
+    const char* shown;  // what the session shows then
+  } cases[] = {
+      {"end marker", "\x1b[200~1\r2\r+\r\x1b[20", kPasteWait, "1~3\r", " Resultat = 3\r\n x = 3\r\n y = "},
+      {"end marker after its ESC", "\x1b[200~1\r2\r+\r\x1b", kPasteWait, "[201~3\r",
+       " Resultat = 3\r\n x = 3\r\n y = "},
+      {"start marker", "\x1b[2", kNoLimit, "00~1\r2\r+\r\x1b[201~",
+       " x = 1\r\n y = 2\r\n Operation: +\r\n Resultat = 3"},
+      {"start marker after its CSI", "\x1b[", kNoLimit, "200~4\r2\r*\r\x1b[201~",
+       " x = 4\r\n y = 2\r\n Operation: *\r\n Resultat = 8"},
+      {"a character in a paste", "\x1b[200~1\r2\r+\xc3", kPasteWait, "\xa9\xc3\xa9\r\x1b[201~",
+       " Operation: +\xc3\xa9\xc3\xa9\r\n Resultat = 3"},
+      {"a typed character", "1\r2\r\xe2\x82", kNoLimit, "\xac\r", " Operation: \xe2\x82\xac\r\n Resultat = 0"},
+  };
+  for (const auto& c : cases) {
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.Type(c.before);
+    ASSERT_TRUE(calc.WaitTypedTaken(c.waits)) << c.name;
+    calc.Type(c.after);
+    EXPECT_TRUE(calc.WaitFor(c.shown)) << c.name << ": " << calc.output();
+    calc.Type("\x04");
+    EXPECT_EQ(255, calc.ExitCode()) << c.name;
+  }
+}
+
+// A key typed while a long paste is still being worked through waits
+// behind all of it: every pasted cycle gives its result, and the key shows
+// at the prompt after the paste.
+TEST(Terminal, AKeyTypedDuringALongPasteWaitsBehindIt) {
+  constexpr int kCycles = 3000;
+  std::string lines;
+  for (int i = 0; i < kCycles; ++i) lines += "1\r1\r+\r";
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.TypeWhileReading(Pasted(lines));
+  // Held in the middle of the paste, the key is typed while it waits.
+  ASSERT_TRUE(calc.WaitFor(" Resultat = 2\r\n"));
+  calc.HoldOutput(true);
+  ASSERT_TRUE(calc.WaitBlockedWriting());
+  calc.Type("5");
+  calc.HoldOutput(false);
+  ASSERT_TRUE(calc.WaitFor(" Resultat = 2\r\n x = 5"));
+  const std::string& out = calc.output();
+  std::size_t results = 0;
+  for (std::size_t at = 0; (at = out.find(" Resultat = ", at)) != std::string::npos; ++at) {
+    ASSERT_EQ(0u, out.compare(at, 15, " Resultat = 2\r\n")) << out.substr(at, 40);
+    ++results;
+  }
+  EXPECT_EQ(static_cast<std::size_t>(kCycles), results);
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+}
+
+// The terminal holds the output (XOFF): the close key still ends calc16,
+// as SIGTERM does, however long the output is held.
+TEST(Terminal, CloseKeyWhileTheOutputIsHeldEnds) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.HoldOutput(true);
+  calc.Type("5");  // its echo waits
+  ASSERT_TRUE(calc.WaitBlockedWriting());
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+  EXPECT_TRUE(calc.SettingsRestored());
+}
+
 // A start marker inside a paste, and an end marker after its end, change
 // nothing: the whole paste is taken.
 TEST(Terminal, MarkersInsideAPasteStartNothingNew) {
