@@ -363,6 +363,47 @@ try {
   await closeButton();
   await ended(0, 'the paste of 1 MiB');
 
+  // Every console takes the same characters: DEL is one, as in a script,
+  // here the operation, so both results are 0.
+  await open();
+  await paste('3\n4\n\x7f+\n1\n1\ns\n');
+  await waitFor(`document.title === "(Inactive ${url})"`, 'the end of the paste with DEL');
+  shown = await rows();
+  check(JSON.stringify(shown.slice(2, 8)) === JSON.stringify([' Operation: \ufffd+', ' Resultat = 0', ' x = 1', ' y = 1',
+                                                                ' Operation: s', ' Resultat = 0']),
+        `DEL pasted: ${JSON.stringify(shown.slice(0, 9))}`);
+  await closeButton();
+  await ended(0, 'the paste with DEL');
+
+  // 126 keys in one input event, as an on-screen keyboard or dictation
+  // sends them: none is lost beyond the type-ahead.
+  await open();
+  await page('Input.insertText', { text: '1\n1\n+\n'.repeat(20) + '1\n1\ns\n' });
+  await waitFor(`document.title === "(Inactive ${url})"`, 'the end of 126 keys inserted at once');
+  shown = await rows();
+  check(JSON.stringify(shown.slice(19)) === JSON.stringify([' Resultat = 2', ' x = 1', ' y = 1', ' Operation: s',
+                                                             ' Resultat = 2', '']),
+        `126 keys inserted: ${JSON.stringify(shown.slice(15))}`);
+  await closeButton();
+  await ended(0, '126 keys inserted at once');
+
+  // A key typed while a paste is being worked through waits behind all of
+  // it: every pasted cycle gives its result, the key shows at the prompt
+  // after it.
+  await open();
+  await evaluate(`(() => { const data = new DataTransfer(); data.setData('text/plain', '32767\\n0\\n+\\n'.repeat(3000));
+    const screen = document.getElementById('screen');
+    screen.dispatchEvent(new ClipboardEvent('paste', { clipboardData: data, bubbles: true, cancelable: true }));
+    screen.dispatchEvent(new KeyboardEvent('keydown', { key: '5', bubbles: true, cancelable: true })); })()`);
+  await waitFor('[...document.querySelectorAll("#rows div")].some((row) => row.textContent.startsWith(" x = 5"))',
+                'the typed key behind the paste', 30000);
+  shown = await rows();
+  const results = shown.filter((row) => row.startsWith(' Resultat = '));
+  check(results.length > 0 && results.every((row) => row === ' Resultat = 32767') && shown.at(-1) === ' x = 5',
+        `a key typed during a paste: ${JSON.stringify(shown)}`);
+  await closeButton();
+  await ended(255, 'the key typed during a paste');
+
   // The same session as a pipe gives, byte for byte.
   await open();
   const session = readFileSync(join(fixtures, 'session.input'), 'utf8');
