@@ -7,10 +7,12 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 
+#include <fstream>
 #include <random>
 #include <sstream>
 
 #include "console/window/grid_font.h"
+#include "tests/e2e/spawn.h"
 #include "tests/reference/reference_dialogue.h"
 #include "tests/window/window_harness.h"
 
@@ -25,14 +27,27 @@ QPoint CellCentre(WindowConsole& console, int row, int column) {
 }
 
 // The screen the reference transcript leaves: its last rows, as an 80 x 25
-// screen that scrolls shows them (every line here is shorter than 80).
+// screen that scrolls shows them (every line here is shorter than 80), or
+// its rows from the top and blanks below.
 std::vector<std::string> LastRows(const std::string& transcript) {
   std::vector<std::string> lines;
   std::istringstream in(transcript);
   for (std::string line; std::getline(in, line);) lines.push_back(line);
   lines.emplace_back();  // the cursor's row
   if (lines.size() > static_cast<std::size_t>(Screen::kRows)) lines.erase(lines.begin(), lines.end() - Screen::kRows);
+  lines.resize(Screen::kRows);  // rows not yet written are blank
   return lines;
+}
+
+// The most resident memory this process has had since the last
+// ForgetPeak(), in KiB.
+void ForgetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
+long PeakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
+  }
+  return -1;
 }
 
 }  // namespace
@@ -139,6 +154,74 @@ class CopyPasteTest : public QObject {
     // Tab is ignored, so is the character the set lacks; CR LF is one Enter.
     QCOMPARE(ReadLine(console), std::string("12\r\n"));
     QCOMPARE(ReadLine(console), std::string("3\r\n"));
+  }
+
+  // Keys reach the dialogue in the order they came, and every console takes
+  // the same characters: a key typed while a paste waits goes behind it,
+  // 126 keys typed at once are all taken, DEL is a character. Each run
+  // gives what the reference gives for the same lines.
+  void typed_and_pasted_keys_arrive_in_order_data() {
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("typed");  // at once, behind the paste
+    QTest::addColumn<QString>("lines");  // what the dialogue must have read, LF-ended
+    QString cycles;
+    for (int i = 0; i < 3000; ++i) cycles += QStringLiteral("32767\n0\n+\n");
+    QTest::newRow("a key typed during a paste") << cycles << "5\r0\rS\r" << cycles + "5\n0\nS\n";
+    const QString many = QStringLiteral("1\r1\r+\r").repeated(20) + "1\r1\rs\r";
+    QTest::newRow("126 keys at once") << QString() << many << QString(many).replace('\r', '\n');
+    QTest::newRow("DEL pasted") << QStringLiteral("3\n4\n\x7f+\n1\n1\ns\n") << QString()
+                                << QStringLiteral("3\n4\n\x7f+\n1\n1\ns\n");
+  }
+  void typed_and_pasted_keys_arrive_in_order() {
+    QFETCH(QString, pasted);
+    QFETCH(QString, typed);
+    QFETCH(QString, lines);
+    WindowConsole console(ThrowEnd);
+    QElapsedTimer waited;
+    const int code = RunProgram(console, Steps({
+                                             [&] { return console.window() != nullptr; },
+                                             [&] {
+                                               if (!pasted.isEmpty()) console.OnPaste(pasted);
+                                               Type(console, typed);
+                                               return true;
+                                             },
+                                             [&] {
+                                               // An error box is a wrong run: dismissed, it ends it. A
+                                               // dialogue still waiting after that long lost keys.
+                                               if (QMessageBox* box = Box()) box->done(QMessageBox::Ok);
+                                               if (!waited.isValid()) waited.start();
+                                               return console.window()->windowTitle().startsWith("(Inactive ") ||
+                                                      waited.elapsed() > calc16_test::kPatienceMs;
+                                             },
+                                             [&] { return console.window()->close(), true; },
+                                         }));
+    QCOMPARE(code, 0);
+    std::vector<std::string> read;
+    for (const QString& line : lines.split('\n', Qt::SkipEmptyParts)) read.push_back(line.toLatin1().toStdString());
+    const std::vector<std::string> expected = LastRows(calc16_test::ReferenceDialogue(read).transcript);
+    for (int row = 0; row < Screen::kRows; ++row)
+      QCOMPARE(Row(*console.screen(), row), expected[static_cast<std::size_t>(row)]);
+  }
+
+  // A clipboard far past the bound is refused where it passes it: the
+  // window copies none of it, so its memory grows by no more than the
+  // bound's worth, whatever the clipboard's size.
+  void a_huge_clipboard_is_refused_without_a_copy() {
+    const QString huge(64 << 20, QLatin1Char('1'));  // 64 Mi characters, 128 MiB as UTF-16
+    WindowConsole console(ThrowEnd);
+    long grown_kib = -1;
+    const int code = RunProgram(console, Steps({
+                                             [&] { return console.window() != nullptr; },
+                                             [&] {
+                                               ForgetPeak();
+                                               const long before = PeakResidentKib();
+                                               console.OnPaste(huge);
+                                               grown_kib = PeakResidentKib() - before;
+                                               return console.window()->close(), true;
+                                             },
+                                         }));
+    QCOMPARE(code, 255);
+    QVERIFY2(grown_kib >= 0 && grown_kib <= 2 * 1024, qPrintable(QString("peak memory grew by %1 KiB").arg(grown_kib)));
   }
 
   void paste_does_nothing_once_inactive() {
