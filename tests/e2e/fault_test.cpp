@@ -67,11 +67,13 @@ TEST(Fault, SignalWhileWaitingForALineEndsWith255OnAFreshLine) {
   }
 }
 
-// A file of `cycles` cycles of 1 + 1 and no stop, open at its start and
-// already unlinked; -1 when it cannot be made.
-int CyclesFile(int cycles) {
+// A file of `cycles` cycles of 1 + 1, and the stop command after them
+// when `stop`, open at its start and already unlinked; -1 when it cannot
+// be made.
+int CyclesFile(int cycles, bool stop = false) {
   std::string text;
   for (int i = 0; i < cycles; ++i) text += "1\n1\n+\n";
+  if (stop) text += "0\n0\nS\n";
   char path[] = "/tmp/calc16-cycles-XXXXXX";
   const int file = mkostemp(path, O_CLOEXEC);
   if (file < 0) return -1;
@@ -93,29 +95,46 @@ bool WaitUntilHeldWriting(pid_t pid) {
   return false;
 }
 
-// Output that its reader never takes holds calc16 in a write: SIGINT ends
-// it all the same, as SIGTERM does, after a short wait for the output.
+// Output that its reader does not take holds calc16 in a write: a signal
+// ends it with 255, after a short wait for the output when the reader
+// never takes it; and when the reader takes it once the signal came,
+// before calc16 works through the rest of what it has read already, up to
+// a stop command there that would end it with 0.
 TEST(Fault, SignalWhileTheOutputIsHeldEndsWith255) {
-  const int file = CyclesFile(100000);
-  ASSERT_GE(file, 0);
-  for (const int signal_number : {SIGINT, SIGTERM}) {
-    lseek(file, 0, SEEK_SET);
+  const struct {
+    int signal_number;
+    int cycles;  // in the input, read in one go when short
+    bool stop;   // the input ends with the stop command
+    bool taken;  // the output is read once the signal came
+  } cases[] = {
+      {SIGINT, 100000, false, false}, {SIGTERM, 100000, false, false}, {SIGTERM, 9000, true, true},
+      {SIGINT, 9000, true, true},     {SIGHUP, 9000, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "signal " << c.signal_number << (c.taken ? ", output taken after it" : ""));
+    const int file = CyclesFile(c.cycles, c.stop);
+    ASSERT_GE(file, 0);
     int held[2];  // calc16 gets only the end it writes to
     ASSERT_EQ(0, pipe2(held, O_CLOEXEC));
     const pid_t pid = Spawn({CALC16_PATH}, {file, held[1]});
     close(held[1]);
+    close(file);
     if (!WaitUntilHeldWriting(pid)) {
       WaitExit(pid, 0);
       FAIL() << "calc16 never filled its output";
     }
-    kill(pid, signal_number);
+    kill(pid, c.signal_number);
+    if (c.taken) {
+      char chunk[4096];
+      while (read(held[0], chunk, sizeof chunk) > 0) {
+      }
+    }
     const int status = WaitExit(pid);
     close(held[0]);
-    ASSERT_NE(-1, status) << "calc16 did not end on signal " << signal_number;
-    ASSERT_TRUE(WIFEXITED(status)) << signal_number;
-    EXPECT_EQ(255, WEXITSTATUS(status)) << signal_number;
+    ASSERT_NE(-1, status) << "calc16 did not end";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(255, WEXITSTATUS(status));
   }
-  close(file);
 }
 
 // A terminal as standard input that goes away (its other side closed)

@@ -227,12 +227,19 @@ TEST(Terminal, NoScreenMemoryIsRunTimeError203InTheConsole) {
   EXPECT_TRUE(calc.SettingsRestored());
 }
 
+// Without a UTF-8 locale a code shows as its byte, typed at the terminal
+// or read from a pipe with the terminal as the output only.
 TEST(Terminal, WithoutUtf8HighCodesShowAsBytesButNeverAsControlCodes) {
-  PtySession calc(CALC16_PATH, "C");
-  ASSERT_TRUE(calc.WaitFor(" x = "));
-  calc.Type("1\r1\r\xe9\r");
-  ASSERT_TRUE(calc.WaitFor(" Resultat = 0\r\n"));
-  EXPECT_NE(std::string::npos, calc.output().find(" Operation: \xe9\r\n"));
+  for (const auto start : {PtySession::Start::kForeground, PtySession::Start::kPipedInput}) {
+    const bool piped = start == PtySession::Start::kPipedInput;
+    PtySession calc(CALC16_PATH, "C", start);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.Type(piped ? "1\n1\n\xe9\n0\n0\nS\n" : "1\r1\r\xe9\r");
+    ASSERT_TRUE(calc.WaitFor(" Resultat = 0\r\n")) << piped;
+    EXPECT_NE(std::string::npos, calc.output().find(" Operation: \xe9\r\n")) << piped << ": " << calc.output();
+    if (!piped) calc.Type("\x04");
+    EXPECT_EQ(piped ? 0 : 255, calc.ExitCode()) << piped;
+  }
 }
 
 TEST(Terminal, SignalsInTheBoxAndTheInactiveWindowEndWithTheProgramsCode) {
