@@ -14,17 +14,10 @@
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/run_program.h"
 #include "tests/e2e/session_fixture.h"
+#include "tests/sanitizers.h"
 
 namespace calc16_test {
 namespace {
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kAddressSanitizer = true;
-#elif defined(__has_feature)
-constexpr bool kAddressSanitizer = __has_feature(address_sanitizer);
-#else
-constexpr bool kAddressSanitizer = false;
-#endif
 
 std::string Title() {
   char path[PATH_MAX];

@@ -14,6 +14,7 @@
 #include "console/window/grid_font.h"
 #include "tests/e2e/spawn.h"
 #include "tests/reference/reference_dialogue.h"
+#include "tests/sanitizers.h"
 #include "tests/window/window_harness.h"
 
 namespace calc16_window_test {
@@ -221,6 +222,7 @@ class CopyPasteTest : public QObject {
                                              },
                                          }));
     QCOMPARE(code, 255);
+    if (calc16_test::kAddressSanitizer) return;
     QVERIFY2(grown_kib >= 0 && grown_kib <= 2 * 1024, qPrintable(QString("peak memory grew by %1 KiB").arg(grown_kib)));
   }
 
