@@ -125,13 +125,14 @@ void PtySession::TypeWhileReading(std::string_view keys) {
   }
 }
 
-void PtySession::ReadAvailable(int ms) {
+bool PtySession::ReadAvailable(int ms) {
   pollfd fd{master_, POLLIN, 0};
-  if (poll(&fd, 1, ms) <= 0) return;
+  if (poll(&fd, 1, ms) <= 0) return false;
   char chunk[4096];
   const ssize_t got = read(master_, chunk, sizeof chunk);
   if (got > 0) output_.append(chunk, static_cast<std::size_t>(got));
   if (output_.size() > kMostOutput) throw std::runtime_error("the program ran away: more than 256 MiB of output");
+  return got > 0;
 }
 
 bool PtySession::ReadUntil(const std::function<bool()>& ready, int ms) {
@@ -182,15 +183,26 @@ bool PtySession::WaitPolling(int limit_ms, int ms) {
   return ReadUntil([&] { return PollLimit(pid_) == limit_ms; }, ms);
 }
 
+bool PtySession::WaitIdle(int ms) { return WaitTypedTaken(-1, ms); }
+
+bool PtySession::WaitSignalTaken(int ms) {
+  return ReadUntil([&] { return !SignalPending(pid_); }, ms);
+}
+
 bool PtySession::WaitTypedTaken(int limit_ms, int ms) {
-  // Nothing left in the terminal's input queue, then the poll: one after
-  // the read.
-  return ReadUntil(
+  // Nothing left in the terminal's input queue nor a signal to take, then
+  // the poll: one after the read and the signal.
+  const bool idle = ReadUntil(
       [&] {
         int waiting = 0;
-        return ioctl(slave_, TIOCINQ, &waiting) == 0 && waiting == 0 && PollLimit(pid_) == limit_ms;
+        return ioctl(slave_, TIOCINQ, &waiting) == 0 && waiting == 0 && !SignalPending(pid_) &&
+               PollLimit(pid_) == limit_ms;
       },
       ms);
+  // What it wrote before it waited is all there to read now.
+  while (idle && ReadAvailable(0)) {
+  }
+  return idle;
 }
 
 bool PtySession::WaitBlockedWriting(int ms) {

@@ -40,8 +40,16 @@ class PtySession {
   /// past it, or npos after `ms`.
   std::size_t WaitPast(std::size_t from, std::string_view text, int ms = kPatienceMs);
 
-  /// True when the program is still running after `ms`.
+  /// True when the program is still running after `ms`: for a stall,
+  /// where the time itself is the case.
   bool StillRunningAfter(int ms);
+  /// Waits until the program has taken all that was typed and every signal
+  /// sent, and waits for more with no time limit: what they did is done,
+  /// and it still runs. False after `ms`.
+  bool WaitIdle(int ms = kPatienceMs);
+  /// Waits until the program has taken the signals sent to it; false after
+  /// `ms`.
+  bool WaitSignalTaken(int ms = kPatienceMs);
 
   void Signal(int signal_number);
   /// Signals the terminal's foreground process group: the job that a
@@ -60,9 +68,9 @@ class PtySession {
   /// Waits until the program waits in poll with the limit `limit_ms`;
   /// false after `ms`.
   bool WaitPolling(int limit_ms, int ms = kPatienceMs);
-  /// Waits until the program has read all that was typed and waits in poll
-  /// with the limit `limit_ms`: it has seen a pause after it. False after
-  /// `ms`.
+  /// Waits until the program has read all that was typed, has no signal
+  /// left to take, and waits in poll with the limit `limit_ms`: it has seen
+  /// a pause after it. False after `ms`.
   bool WaitTypedTaken(int limit_ms, int ms = kPatienceMs);
 
   /// The terminal's settings now, and a way to change them as a shell would.
@@ -82,7 +90,8 @@ class PtySession {
   bool SettingsRestored() const;
 
  private:
-  void ReadAvailable(int ms);
+  // Reads what the program wrote, waiting up to `ms` for it; whether any came.
+  bool ReadAvailable(int ms);
   // Reads the output until `ready` holds; false after `ms`.
   bool ReadUntil(const std::function<bool()>& ready, int ms);
 

@@ -100,6 +100,17 @@ long PollLimit(pid_t pid) {
   return waiting.call == SYS_poll ? static_cast<long>(static_cast<int>(waiting.arguments[2])) : -2;
 }
 
+bool SignalPending(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if ((line.starts_with("SigPnd:") || line.starts_with("ShdPnd:")) &&
+        line.find_first_not_of("0\t ", 7) != std::string::npos) {
+      return true;
+    }
+  }
+  return false;
+}
+
 long PeakResidentKib(pid_t pid) {
   std::ifstream status("/proc/" + std::to_string(pid) + "/status");
   for (std::string line; std::getline(status, line);) {

@@ -47,6 +47,9 @@ bool WaitsToWrite(pid_t pid);
 /// waits in none.
 long PollLimit(pid_t pid);
 
+/// Whether a signal waits to be taken by process `pid`.
+bool SignalPending(pid_t pid);
+
 /// The most resident memory process `pid` has had, in KiB; -1 when unknown.
 long PeakResidentKib(pid_t pid);
 

@@ -161,7 +161,7 @@ TEST(Terminal, BreakKeyLeavesTheConsoleInactiveUntilClosed) {
   calc.Type(
       "\x03"
       "12\r");  // the break keys no longer do anything, nor does typing
-  EXPECT_TRUE(calc.StillRunningAfter(200));
+  EXPECT_TRUE(calc.WaitIdle());
   EXPECT_EQ(std::string::npos, calc.output().find("12"));
   calc.Type("\x04x");  // a key after the close in the same burst changes nothing
   EXPECT_EQ(255, calc.ExitCode());
@@ -184,7 +184,7 @@ TEST(Terminal, ErrorBoxWaitsForEnterThenEndsWithTheErrorsCode) {
   ASSERT_TRUE(calc.WaitFor("Runtime error 106 at 0001:0062."));
   ASSERT_TRUE(calc.WaitFor("[  OK  ]"));
   calc.Type("x\x03\x04");  // no other key dismisses the box
-  EXPECT_TRUE(calc.StillRunningAfter(200));
+  EXPECT_TRUE(calc.WaitIdle());
   calc.Type("\rx");
   EXPECT_EQ(106, calc.ExitCode());
   EXPECT_EQ(std::string::npos, calc.output().find("(Inactive"));
@@ -203,7 +203,7 @@ TEST(Terminal, SignalsFromOutsideEndWithTheTerminalRestored) {
     if (c.waits_inactive) {
       ASSERT_TRUE(calc.WaitFor("(Inactive ")) << c.signal_number;
       calc.Signal(c.signal_number);  // a second one is no break any more
-      EXPECT_TRUE(calc.StillRunningAfter(200));
+      EXPECT_TRUE(calc.WaitIdle());
       calc.Signal(SIGTERM);
     }
     EXPECT_EQ(255, calc.ExitCode()) << c.signal_number;
@@ -253,7 +253,7 @@ TEST(Terminal, SignalsInTheBoxAndTheInactiveWindowEndWithTheProgramsCode) {
     calc.Type(c.typed);
     ASSERT_TRUE(calc.WaitFor(c.waiting));
     calc.Signal(SIGINT);  // neither the box nor the inactive window takes a break
-    EXPECT_TRUE(calc.StillRunningAfter(150)) << c.typed;
+    EXPECT_TRUE(calc.WaitIdle()) << c.typed;
     calc.Signal(c.signal_number);
     EXPECT_EQ(c.code, calc.ExitCode()) << c.typed << " signal " << c.signal_number;
     EXPECT_TRUE(calc.SettingsRestored());
@@ -331,7 +331,7 @@ TEST(Terminal, InactiveConsoleShowsHowToCloseAndErasesTheHintWhenClosed) {
     ASSERT_TRUE(calc.WaitFor("\x1b[7m calc16 ended: Ctrl+D closes \x1b[m")) << typed;
     const std::size_t shown = calc.output().size();
     calc.Type("12\r");  // typing still shows nothing
-    EXPECT_TRUE(calc.StillRunningAfter(150));
+    EXPECT_TRUE(calc.WaitIdle());
     EXPECT_EQ(shown, calc.output().size()) << typed;
     calc.Type("\x04");
     calc.ExitCode();
@@ -358,9 +358,10 @@ TEST(Terminal, InterruptDuringAStalledWriteIsTheBreak) {
   ASSERT_TRUE(calc.WaitFor(" x = "));
   calc.HoldOutput(true);
   calc.Type("5");  // its echo waits
-  EXPECT_TRUE(calc.StillRunningAfter(200));
+  ASSERT_TRUE(calc.WaitBlockedWriting());
   calc.Signal(SIGINT);
-  EXPECT_TRUE(calc.StillRunningAfter(100));
+  ASSERT_TRUE(calc.WaitSignalTaken());
+  EXPECT_TRUE(calc.WaitBlockedWriting());  // the break waits for the write
   calc.HoldOutput(false);
   ASSERT_TRUE(calc.WaitFor(TitleSequence("(Inactive " + Title() + ")")));
   EXPECT_NE(std::string::npos, calc.output().find(" x = 5"));
@@ -589,7 +590,7 @@ TEST(Terminal, PasteTakesLineBreaksAsEnterAndIgnoresOtherControlCodes) {
   calc.Type(Pasted("1\t2\r\n3\x03\x04\r+\xe2\x98\x83\n"));
   ASSERT_TRUE(calc.WaitFor(" Resultat = 15\r\n x = "));
   EXPECT_NE(std::string::npos, calc.output().find(" x = 12\r\n y = 3\r\n Operation: +\r\n"));
-  EXPECT_TRUE(calc.StillRunningAfter(100));
+  EXPECT_TRUE(calc.WaitIdle());
   calc.Type("\x04");
   EXPECT_EQ(255, calc.ExitCode());
 }
@@ -732,7 +733,7 @@ TEST(Terminal, BreakKeyDuringALongPasteActsAtOnceAndDropsTheRest) {
   calc.TypeWhileReading(Pasted(lines) + "\x03");
   ASSERT_TRUE(calc.WaitFor("(Inactive ", 30000));
   const std::size_t inactive = calc.output().find("(Inactive ");
-  EXPECT_TRUE(calc.StillRunningAfter(300));
+  EXPECT_TRUE(calc.WaitIdle());
   EXPECT_EQ(std::string::npos, calc.output().find(" x = ", inactive)) << "the paste went on";
   EXPECT_LT(std::count(calc.output().begin(), calc.output().end(), 'R'), 20000) << "the whole paste was used";
   calc.Type("\x04");
