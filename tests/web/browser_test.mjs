@@ -171,7 +171,14 @@ const ended = (code, what) => waitFor(`${exitCodeOf} === ${code}`, `${what}: exi
 // when the console first shows, and each key's time to the next change of
 // the grid or the caret (a key that changes neither is timed to the next
 // change).
-const measuring = `window.addEventListener('DOMContentLoaded', () => {
+// Each beep the page makes, counted where it makes its tone: the sign of
+// a refusal.
+const measuring = `window.calc16Beeps = 0;
+if (window.AudioContext) {
+  const createOscillator = AudioContext.prototype.createOscillator;
+  AudioContext.prototype.createOscillator = function () { window.calc16Beeps += 1; return createOscillator.call(this); };
+}
+window.addEventListener('DOMContentLoaded', () => {
   window.calc16Measured = { firstPromptAt: null, echoTimes: [] };
   let keysAt = [];
   document.addEventListener('keydown', () => { keysAt.push(performance.now()); }, true);
@@ -267,9 +274,9 @@ try {
   await open();
   await type('1\r2\rS\r');
   await waitFor(`document.title === "(Inactive ${url})"`, 'the inactive title after S');
+  // Ctrl+C comes before the Close, in turn: had it ended the console, the
+  // end would be its 255.
   await ctrlC();
-  await new Promise((resolve) => setTimeout(resolve, 100));
-  check(await exitCode() === null, 'Ctrl+C ended the inactive console');
   await closeButton();
   await ended(0, 'stop, then close');
 
@@ -351,7 +358,7 @@ try {
   await open();
   const mebibyteOfCycles = cycles(mebibyte / 6 - 1) + '00000\n0\nS\n';  // 6 and 10 characters a cycle
   await paste(mebibyteOfCycles + 'x');
-  await new Promise((resolve) => setTimeout(resolve, 100));
+  await waitFor('window.calc16Beeps === 1', 'the beep that refuses a paste past 1 MiB');
   check((await rows())[1] === '', `a paste past 1 MiB was taken: ${JSON.stringify((await rows()).slice(0, 3))}`);
   const pasteStart = Date.now();
   await paste(mebibyteOfCycles);
