@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -135,10 +136,42 @@ bool PtySession::ReadAvailable(int ms) {
   return got > 0;
 }
 
-bool PtySession::ReadUntil(const std::function<bool()>& ready, int ms) {
+namespace {
+
+// Bytes as a C string literal would spell them, so that a report shows
+// the control codes and escape sequences that came.
+std::string Spelled(std::string_view bytes) {
+  std::string spelled;
+  for (const char byte : bytes) {
+    const auto code = static_cast<unsigned char>(byte);
+    if (code == '\\') {
+      spelled += "\\\\";
+    } else if (code >= 32 && code < 127) {
+      spelled += byte;
+    } else {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\x%02x", code);
+      spelled += escaped;
+      if (code == '\n') spelled += '\n';
+    }
+  }
+  return spelled;
+}
+
+}  // namespace
+
+bool PtySession::ReadUntil(const std::function<bool()>& ready, int ms, std::string_view what) {
   const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
   while (!ready()) {
-    if (Clock::now() >= deadline) return false;
+    if (Clock::now() >= deadline) {
+      // The state waited for and all that came instead, for a failure
+      // that may not come again.
+      if (ms > 0) {
+        std::fprintf(stderr, "pty session: waited %d ms for %.*s; the whole output:\n%s\n", ms,
+                     static_cast<int>(what.size()), what.data(), Spelled(output_).c_str());
+      }
+      return false;
+    }
     ReadAvailable(5);
   }
   return true;
@@ -146,7 +179,10 @@ bool PtySession::ReadUntil(const std::function<bool()>& ready, int ms) {
 
 std::size_t PtySession::WaitPast(std::size_t from, std::string_view text, int ms) {
   std::size_t at = std::string::npos;
-  if (!ReadUntil([&] { return (at = output_.find(text, from)) != std::string::npos; }, ms)) return std::string::npos;
+  const std::string what = "\"" + Spelled(text) + "\" from byte " + std::to_string(from);
+  if (!ReadUntil([&] { return (at = output_.find(text, from)) != std::string::npos; }, ms, what)) {
+    return std::string::npos;
+  }
   return at + text.size();
 }
 
@@ -180,13 +216,13 @@ bool PtySession::WaitStopped(int ms) {
 void PtySession::HoldOutput(bool hold) { tcflow(slave_, hold ? TCOOFF : TCOON); }
 
 bool PtySession::WaitPolling(int limit_ms, int ms) {
-  return ReadUntil([&] { return PollLimit(pid_) == limit_ms; }, ms);
+  return ReadUntil([&] { return PollLimit(pid_) == limit_ms; }, ms, "a poll of " + std::to_string(limit_ms) + " ms");
 }
 
 bool PtySession::WaitIdle(int ms) { return WaitTypedTaken(-1, ms); }
 
 bool PtySession::WaitSignalTaken(int ms) {
-  return ReadUntil([&] { return !SignalPending(pid_); }, ms);
+  return ReadUntil([&] { return !SignalPending(pid_); }, ms, "the signal taken");
 }
 
 bool PtySession::WaitTypedTaken(int limit_ms, int ms) {
@@ -198,7 +234,7 @@ bool PtySession::WaitTypedTaken(int limit_ms, int ms) {
         return ioctl(slave_, TIOCINQ, &waiting) == 0 && waiting == 0 && !SignalPending(pid_) &&
                PollLimit(pid_) == limit_ms;
       },
-      ms);
+      ms, "all typed taken and a poll of " + std::to_string(limit_ms) + " ms");
   // What it wrote before it waited is all there to read now.
   while (idle && ReadAvailable(0)) {
   }
@@ -206,7 +242,7 @@ bool PtySession::WaitTypedTaken(int limit_ms, int ms) {
 }
 
 bool PtySession::WaitBlockedWriting(int ms) {
-  return ReadUntil([&] { return WaitsToWrite(pid_); }, ms);
+  return ReadUntil([&] { return WaitsToWrite(pid_); }, ms, "a write held");
 }
 
 termios PtySession::Settings() const {

@@ -92,8 +92,9 @@ class PtySession {
  private:
   // Reads what the program wrote, waiting up to `ms` for it; whether any came.
   bool ReadAvailable(int ms);
-  // Reads the output until `ready` holds; false after `ms`.
-  bool ReadUntil(const std::function<bool()>& ready, int ms);
+  // Reads the output until `ready` holds; false after `ms`, when it says
+  // what it waited for, `what`, and what came.
+  bool ReadUntil(const std::function<bool()>& ready, int ms, std::string_view what);
 
   static constexpr int kDiedBySignal = 250;  // no program under test ends with it
 
