@@ -19,14 +19,20 @@
 namespace calc16_test {
 namespace {
 
+// Arguments on the command line change nothing.
 TEST(Program, RunsTheDialogueFromAScript) {
-  const ProgramRun run = RunCalc16("3\n4\n+\n0\n0\nS\n");
-  EXPECT_EQ(
-      " x = 3\n y = 4\n Operation: +\n Resultat = 7\n"
-      " x = 0\n y = 0\n Operation: S\n Resultat = 7\n",
-      run.out);
-  EXPECT_EQ("", run.err);
-  EXPECT_EQ(0, run.exit_code);
+  for (const std::vector<std::string>& arguments :
+       {std::vector<std::string>{}, {"--help"}, {"-"}, {"S", "/dev/null", "-x", "2>&1"}}) {
+    const ProgramRun run = RunCalc16("3\n4\n+\n0\n0\nS\n", arguments);
+    const std::string name = arguments.empty() ? "no arguments" : arguments.front();
+    EXPECT_EQ(
+        " x = 3\n y = 4\n Operation: +\n Resultat = 7\n"
+        " x = 0\n y = 0\n Operation: S\n Resultat = 7\n",
+        run.out)
+        << name;
+    EXPECT_EQ("", run.err) << name;
+    EXPECT_EQ(0, run.exit_code) << name;
+  }
 }
 
 struct Scripted {

@@ -19,7 +19,8 @@ namespace {
 // `input_file` is the child's standard input when it is not -1; otherwise
 // `input` is written to it through a pipe. The standard file `closed` (0, 1
 // or 2), if any, is left closed instead.
-ProgramRun Run(std::string_view input, int input_file, int closed = -1) {
+ProgramRun Run(std::string_view input, int input_file, int closed = -1,
+               const std::vector<std::string>& arguments = {}) {
   int in[2], out[2], err[2];
   if (pipe2(in, O_CLOEXEC) || pipe2(out, O_CLOEXEC) || pipe2(err, O_CLOEXEC)) throw std::runtime_error("pipe");
   std::signal(SIGPIPE, SIG_IGN);
@@ -27,7 +28,9 @@ ProgramRun Run(std::string_view input, int input_file, int closed = -1) {
                             : input_file >= 0 ? input_file
                                               : in[0],
                             closed == 1 ? kClosed : out[1], closed == 2 ? kClosed : err[1]};
-  const pid_t pid = Spawn({CALC16_PATH}, files);
+  std::vector<std::string> argv{CALC16_PATH};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  const pid_t pid = Spawn(argv, files);
   close(in[0]);
   close(out[1]);
   close(err[1]);
@@ -81,7 +84,9 @@ ProgramRun Run(std::string_view input, int input_file, int closed = -1) {
 
 }  // namespace
 
-ProgramRun RunCalc16(std::string_view input) { return Run(input, -1); }
+ProgramRun RunCalc16(std::string_view input, const std::vector<std::string>& arguments) {
+  return Run(input, -1, -1, arguments);
+}
 
 ProgramRun RunCalc16Without(int closed, std::string_view input) { return Run(input, -1, closed); }
 

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace calc16_test {
 
@@ -16,8 +17,9 @@ struct ProgramRun {
   long max_rss_kb = 0;
 };
 
-/// Runs the built calc16 with `input` on a pipe as standard input.
-ProgramRun RunCalc16(std::string_view input);
+/// Runs the built calc16 with `input` on a pipe as standard input, and
+/// `arguments` on its command line.
+ProgramRun RunCalc16(std::string_view input, const std::vector<std::string>& arguments = {});
 
 /// The same, started with its standard file `closed` (0, 1 or 2) closed.
 ProgramRun RunCalc16Without(int closed, std::string_view input);

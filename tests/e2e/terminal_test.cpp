@@ -614,6 +614,35 @@ TEST(Terminal, PasteThatStallsIsTakenWhole) {
   }
 }
 
+// A paste whose end never comes is ended by ten seconds of quiet: what came
+// of it is taken, and what is typed then is typing.
+TEST(Terminal, PasteWhoseEndNeverComesEndsAfterTenSecondsOfQuiet) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Type("\x1b[200~1\r2\r+\r");
+  ASSERT_TRUE(calc.WaitPolling(9500));  // the quiet is the case
+  ASSERT_TRUE(calc.WaitFor(" Resultat = 3\r\n x = "));
+  ASSERT_TRUE(calc.WaitIdle());
+  calc.Type("\x03");  // typed: the break
+  ASSERT_TRUE(calc.WaitFor("(Inactive "));
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+}
+
+// A paste of more than 1 MiB is refused whole, with a beep: nothing of it
+// reaches the dialogue.
+TEST(Terminal, PastePastAMebibyteIsRefusedWithABeep) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.TypeWhileReading(Pasted(std::string((1 << 20) + 1, '1')));
+  ASSERT_TRUE(calc.WaitFor(" x = \a"));
+  calc.Type("5\r");
+  ASSERT_TRUE(calc.WaitFor(" x = \a5\r\n y = "));
+  EXPECT_EQ(std::string::npos, calc.output().find("11")) << "some of the paste was taken";
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+}
+
 // A paste whose end never comes: a break key typed on its own after a pause
 // breaks, as it would at the prompt.
 TEST(Terminal, BreakKeyAfterAPauseEndsAPasteThatNeverEnds) {
