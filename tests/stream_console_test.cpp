@@ -84,8 +84,7 @@ TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
       "a\rb",
       "a\nb",
       "a\ab",
-      "a\x01\x1f"
-      "b",
+      std::string("a\x01\x1f") + "b",  // two literals: \x1fb would be one code
       "ab\r",
       "\r\nx",
       "a\r\n\r\n",

@@ -111,8 +111,8 @@ TEST(StreamRead, LinesAroundABlocksEndAreReadAsTheReferenceReadsThem) {
         for (int last = kBlock - 20; last <= kBlock + 2; ++last) starts.push_back(last - size);
         for (const int start : starts) {
           const auto whole = static_cast<std::size_t>((start - 3) / 127);
-          const std::string rest =
-              std::string(static_cast<std::size_t>((start - 3) % 127), '9') + "\n1\n" + line + after;
+          std::string rest(static_cast<std::size_t>((start - 3) % 127), '9');
+          rest.append("\n1\n").append(line).append(after);
           input.assign(fillers, 0, 127 * whole);
           input += rest;
           const std::vector<std::string> tail = ReferenceLines(rest);

@@ -32,7 +32,7 @@ ProgramRun RunCalc16OnFileOf(const std::string& input) {
   const bool written = file >= 0 && write(file, input.data(), input.size()) == static_cast<ssize_t>(input.size());
   if (file >= 0) close(file);
   EXPECT_TRUE(written) << "cannot write " << path;
-  const ProgramRun run = RunCalc16FromFile(path);
+  ProgramRun run = RunCalc16FromFile(path);
   unlink(path);
   return run;
 }

@@ -220,7 +220,7 @@ std::string InputFile(const std::string& prefix, char fill, int repeats) {
 }
 
 ProgramRun RunFromFile(const std::string& path) {
-  const ProgramRun run = RunCalc16FromFile(path.c_str());
+  ProgramRun run = RunCalc16FromFile(path.c_str());
   unlink(path.c_str());
   return run;
 }

@@ -23,6 +23,7 @@ void DieWithParent(pid_t parent) {
 
 pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files) {
   std::vector<char*> args;
+  args.reserve(argv.size() + 1);
   for (const std::string& arg : argv) args.push_back(const_cast<char*>(arg.c_str()));
   args.push_back(nullptr);
   const pid_t parent = getpid();

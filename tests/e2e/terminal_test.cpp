@@ -545,7 +545,9 @@ TEST(Terminal, PastesOfAMebibyteBackToBackAreAllTakenInBoundedMemory) {
   for (int i = 0; i < kPastes; ++i) {
     const std::string cycle = "\r" + std::to_string(i) + "\r1\r+\r";
     const std::string lead = i == 0 ? cycles : "";
-    pastes += Pasted(lead + std::string((1 << 20) - lead.size() - cycle.size(), ' ') + cycle);
+    std::string paste = lead;
+    paste.append((1 << 20) - lead.size() - cycle.size(), ' ').append(cycle);
+    pastes += Pasted(paste);
   }
   calc.TypeWhileReading(pastes);
   ASSERT_TRUE(calc.WaitFor(" Resultat = " + std::to_string(kPastes), 60000));

@@ -223,7 +223,8 @@ class CopyPasteTest : public QObject {
                                          }));
     QCOMPARE(code, 255);
     if (calc16_test::kAddressSanitizer) return;
-    QVERIFY2(grown_kib >= 0 && grown_kib <= 2 * 1024, qPrintable(QString("peak memory grew by %1 KiB").arg(grown_kib)));
+    QVERIFY2(grown_kib >= 0 && grown_kib <= 2L * 1024,
+             qPrintable(QString("peak memory grew by %1 KiB").arg(grown_kib)));
   }
 
   void paste_does_nothing_once_inactive() {
