@@ -184,19 +184,24 @@ TEST_F(KeyboardLineTest, TypedAndPastedKeysReachTheLinesInTheOrderTheyCame) {
 // and more is typed; at the bound of all that waits a key finds no room,
 // and the console keeps it.
 TEST_F(KeyboardLineTest, KeysTypedBeyondTheTypeAheadWaitInOrder) {
+  // As 126 keys and more inserted at once; blanks are characters, Tab is
+  // ignored.
   std::string typed;
-  for (int i = 0; i < 63; ++i) typed += "1\r1\r+\r";  // as 126 keys inserted at once, and more
+  for (int i = 0; i < 63; ++i) typed += "1\r 1\r+\t\r";
   for (const char key : typed) ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key));
   EXPECT_EQ("1\r\n", NextLine());
   for (const char key : std::string("9\r")) ASSERT_EQ(KeyboardLine::Action::kNone, line.Key(key));
   std::string lines;
   for (std::string next; !(next = NextLine()).empty();) lines += next;
   std::string expected;
-  for (int i = 0; i < 63; ++i) expected += "1\r\n1\r\n+\r\n";
+  for (int i = 0; i < 63; ++i) expected += "1\r\n 1\r\n+\r\n";
   EXPECT_EQ(expected.substr(3) + "9\r\n", lines);
 
+  // Keys the line editor ignores need no room, even at the bound.
   for (std::size_t i = 0; i < 64 + KeyboardLine::kQueueLimit; ++i)
     ASSERT_EQ(KeyboardLine::Action::kNone, line.Key('1'));
+  for (const int ignored : {console::kTabKey, 0x1F, 0x01})
+    EXPECT_EQ(KeyboardLine::Action::kNone, line.Key(ignored)) << ignored;
   EXPECT_EQ(KeyboardLine::Action::kNoRoom, line.Key('x'));
   EXPECT_EQ(KeyboardLine::Action::kBreak, line.Key(console::kBreakKey));
   EXPECT_FALSE(Paste("2\r"));  // the bound is one for typed and pasted keys
@@ -224,6 +229,10 @@ TEST_F(KeyboardLineTest, PastesWaitingTogetherHoldAtMostTheLimit) {
 
 TEST_F(KeyboardLineTest, APasteAloneHoldsAtMostTheLimit) {
   EXPECT_FALSE(PasteDigits(KeyboardLine::kQueueLimit + 1));  // one too many
+  // Nothing of the refused paste takes room from what is typed next.
+  for (int i = 0; i < 100; ++i) ASSERT_EQ(KeyboardLine::Action::kNone, line.Key('2')) << i;
+  while (!NextLine().empty()) {
+  }
   EXPECT_TRUE(PasteDigits(600 * kKiB));
   EXPECT_FALSE(PasteDigits(500 * kKiB));
   EXPECT_TRUE(PasteDigits(400 * kKiB));
