@@ -32,7 +32,7 @@ Conversion TakeItem(TextChannel& channel) {
   const Char* const item = channel.buffer + channel.position;
   const Char* const end = channel.buffer + channel.end;
   const Char* after = item;
-  while (after<end&& * after> kBlank) ++after;
+  while (after < end && kBlank < *after) ++after;
   const int length = static_cast<int>(after - item);
   channel.position = static_cast<std::uint16_t>(channel.position + length);
   if (after < end) return ConvertNumber(item, std::min(length, kItemLength));

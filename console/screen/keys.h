@@ -17,7 +17,7 @@ inline constexpr int kTabKey = 9;
 // terminal's line mode turned into a line feed.
 inline constexpr int kLineFeedKey = kLineFeed;
 inline constexpr int kEnterKey = kCarriageReturn;
-inline constexpr int kEscapeKey = 27;
+inline constexpr int kEscapeKey = kEscape;
 inline constexpr int kEraseKey = 127;  // what most terminals send for Backspace
 // A terminal's bracketed paste: what comes between the two is pasted text,
 // not typing. Beyond every character code.

@@ -5,8 +5,6 @@
 namespace console {
 
 namespace {
-constexpr std::uint8_t kEsc = 0x1B;
-constexpr std::uint8_t kBel = 0x07;
 // Longer sequences are no key a terminal sends: drop them before they grow.
 constexpr int kMaxSequence = 64;
 constexpr int kMaxString = 4096;
@@ -20,7 +18,7 @@ int KeyDecoder::Feed(std::uint8_t byte) {
     case State::kGround:
       return Ground(byte);
 
-    case State::kEscape:
+    case State::kAfterEscape:
       length_ = 2;
       switch (byte) {
         case '[':
@@ -37,7 +35,7 @@ int KeyDecoder::Feed(std::uint8_t byte) {
         case '_':
           state_ = State::kString;
           return kNoKey;
-        case kEsc:
+        case kEscape:
           return kNoKey;  // ESC ESC: the first stands alone, and is ignored
         default:
           // Alt with a key, consumed whole. A control code is not part of it.
@@ -76,9 +74,9 @@ int KeyDecoder::Feed(std::uint8_t byte) {
       return byte < 0x20 ? Ground(byte) : kNoKey;
 
     case State::kString:
-      if (byte == kBel || ++length_ > kMaxString)
+      if (byte == kBell || ++length_ > kMaxString)
         state_ = State::kGround;
-      else if (byte == kEsc)
+      else if (byte == kEscape)
         state_ = State::kStringEscape;
       return kNoKey;
 
@@ -110,8 +108,8 @@ int KeyDecoder::Feed(std::uint8_t byte) {
 }
 
 int KeyDecoder::Ground(std::uint8_t byte) {
-  if (byte == kEsc) {
-    state_ = State::kEscape;
+  if (byte == kEscape) {
+    state_ = State::kAfterEscape;
     length_ = 1;
     return kNoKey;
   }

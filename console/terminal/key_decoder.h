@@ -25,7 +25,7 @@ class KeyDecoder {
   int Feed(std::uint8_t byte);
 
   /// True after an ESC with nothing behind it yet.
-  bool LoneEscape() const { return state_ == State::kEscape; }
+  bool LoneEscape() const { return state_ == State::kAfterEscape; }
 
   /// Takes a lone ESC as the Escape key.
   int Settle();
@@ -33,11 +33,11 @@ class KeyDecoder {
  private:
   enum class State {
     kGround,
-    kEscape,  // after ESC
-    kCsi,     // ESC [ ... final
-    kMouse,   // ESC [ M and three raw bytes
-    kSs3,     // ESC O and one byte
-    kString,  // ESC ] P X ^ _ ... BEL or ESC backslash
+    kAfterEscape,  // after ESC
+    kCsi,          // ESC [ ... final
+    kMouse,        // ESC [ M and three raw bytes
+    kSs3,          // ESC O and one byte
+    kString,       // ESC ] P X ^ _ ... BEL or ESC backslash
     kStringEscape,
     kUtf8,
   };

@@ -13,7 +13,6 @@
 #include "console/terminal/error_box.h"
 #include "console/terminal/title_text.h"
 #include "console/text/terminal_glyph.h"
-#include "runtime/stop_program.h"
 
 namespace console {
 

@@ -9,6 +9,7 @@ inline constexpr Char kBell = 7;
 inline constexpr Char kBackspace = 8;
 inline constexpr Char kLineFeed = 10;
 inline constexpr Char kCarriageReturn = 13;
+inline constexpr Char kEscape = 27;
 inline constexpr Char kBlank = 32;
 
 }  // namespace console
