@@ -228,13 +228,21 @@ bool PtySession::WaitSignalTaken(int ms) {
 bool PtySession::WaitTypedTaken(int limit_ms, int ms) {
   // Nothing left in the terminal's input queue nor a signal to take, then
   // the poll: one after the read and the signal.
+  // A program that has ended waits for nothing: that is the answer at once.
+  bool ended = false;
   const bool idle = ReadUntil(
       [&] {
         int waiting = 0;
-        return ioctl(slave_, TIOCINQ, &waiting) == 0 && waiting == 0 && !SignalPending(pid_) &&
-               PollLimit(pid_) == limit_ms;
+        ended = kill(pid_, 0) != 0;
+        return ended || (ioctl(slave_, TIOCINQ, &waiting) == 0 && waiting == 0 && !SignalPending(pid_) &&
+                         PollLimit(pid_) == limit_ms);
       },
       ms, "all typed taken and a poll of " + std::to_string(limit_ms) + " ms");
+  if (ended) {
+    std::fprintf(stderr, "pty session: the program ended while a poll of %d ms was waited for; its output:\n%s\n",
+                 limit_ms, Spelled(output_).c_str());
+    return false;
+  }
   // What it wrote before it waited is all there to read now.
   while (idle && ReadAvailable(0)) {
   }

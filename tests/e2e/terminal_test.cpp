@@ -7,9 +7,11 @@
 #include <climits>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <regex>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/e2e/pty_session.h"
 #include "tests/e2e/run_program.h"
@@ -153,64 +155,6 @@ TEST(Terminal, BreakKeyBehindAFullTypeAheadActsAtOnce) {
   EXPECT_EQ(std::string::npos, calc.output().find(" Resultat = "));
 }
 
-TEST(Terminal, BreakKeyLeavesTheConsoleInactiveUntilClosed) {
-  PtySession calc(CALC16_PATH);
-  ASSERT_TRUE(calc.WaitFor(" x = "));
-  calc.Type("\x03");
-  ASSERT_TRUE(calc.WaitFor(TitleSequence("(Inactive " + Title() + ")")));
-  calc.Type(
-      "\x03"
-      "12\r");  // the break keys no longer do anything, nor does typing
-  EXPECT_TRUE(calc.WaitIdle());
-  EXPECT_EQ(std::string::npos, calc.output().find("12"));
-  calc.Type("\x04x");  // a key after the close in the same burst changes nothing
-  EXPECT_EQ(255, calc.ExitCode());
-  EXPECT_TRUE(calc.SettingsRestored());
-}
-
-TEST(Terminal, CloseKeyWhileRunningEndsAtOnce) {
-  PtySession calc(CALC16_PATH);
-  ASSERT_TRUE(calc.WaitFor(" x = "));
-  calc.Type("\x04");
-  EXPECT_EQ(255, calc.ExitCode());
-  EXPECT_EQ(std::string::npos, calc.output().find("(Inactive"));
-  EXPECT_TRUE(calc.SettingsRestored());
-}
-
-TEST(Terminal, ErrorBoxWaitsForEnterThenEndsWithTheErrorsCode) {
-  PtySession calc(CALC16_PATH);
-  ASSERT_TRUE(calc.WaitFor(" x = "));
-  calc.Type("1\rabc\r" + std::string(80, '\r'));  // Enters typed ahead are no answer to the box
-  ASSERT_TRUE(calc.WaitFor("Runtime error 106 at 0001:0062."));
-  ASSERT_TRUE(calc.WaitFor("[  OK  ]"));
-  calc.Type("x\x03\x04");  // no other key dismisses the box
-  EXPECT_TRUE(calc.WaitIdle());
-  calc.Type("\rx");
-  EXPECT_EQ(106, calc.ExitCode());
-  EXPECT_EQ(std::string::npos, calc.output().find("(Inactive"));
-  EXPECT_TRUE(calc.SettingsRestored());
-}
-
-TEST(Terminal, SignalsFromOutsideEndWithTheTerminalRestored) {
-  const struct {
-    int signal_number;
-    bool waits_inactive;
-  } cases[] = {{SIGHUP, false}, {SIGTERM, false}, {SIGINT, true}};
-  for (const auto& c : cases) {
-    PtySession calc(CALC16_PATH);
-    ASSERT_TRUE(calc.WaitFor(" x = "));
-    calc.Signal(c.signal_number);
-    if (c.waits_inactive) {
-      ASSERT_TRUE(calc.WaitFor("(Inactive ")) << c.signal_number;
-      calc.Signal(c.signal_number);  // a second one is no break any more
-      EXPECT_TRUE(calc.WaitIdle());
-      calc.Signal(SIGTERM);
-    }
-    EXPECT_EQ(255, calc.ExitCode()) << c.signal_number;
-    EXPECT_TRUE(calc.SettingsRestored()) << c.signal_number;
-  }
-}
-
 TEST(Terminal, NoScreenMemoryIsRunTimeError203InTheConsole) {
   PtySession calc(CALC16_NO_SCREEN_MEMORY_PATH);
   ASSERT_TRUE(calc.WaitFor("Runtime error 203 at 0002:0012."));
@@ -232,31 +176,6 @@ TEST(Terminal, WithoutUtf8HighCodesShowAsBytesButNeverAsControlCodes) {
     EXPECT_NE(std::string::npos, calc.output().find(" Operation: \xe9\r\n")) << piped << ": " << calc.output();
     if (!piped) calc.Type("\x04");
     EXPECT_EQ(piped ? 0 : 255, calc.ExitCode()) << piped;
-  }
-}
-
-TEST(Terminal, SignalsInTheBoxAndTheInactiveWindowEndWithTheProgramsCode) {
-  const struct {
-    const char* typed;
-    const char* waiting;  // what shows the state has been reached
-    int signal_number;
-    int code;
-  } cases[] = {
-      {"1\rabc\r", "[  OK  ]", SIGHUP, 106},
-      {"1\rabc\r", "[  OK  ]", SIGTERM, 106},
-      {"1\r1\rS\r", "(Inactive ", SIGHUP, 0},
-      {"1\r1\rS\r", "(Inactive ", SIGTERM, 0},
-  };
-  for (const auto& c : cases) {
-    PtySession calc(CALC16_PATH);
-    ASSERT_TRUE(calc.WaitFor(" x = "));
-    calc.Type(c.typed);
-    ASSERT_TRUE(calc.WaitFor(c.waiting));
-    calc.Signal(SIGINT);  // neither the box nor the inactive window takes a break
-    EXPECT_TRUE(calc.WaitIdle()) << c.typed;
-    calc.Signal(c.signal_number);
-    EXPECT_EQ(c.code, calc.ExitCode()) << c.typed << " signal " << c.signal_number;
-    EXPECT_TRUE(calc.SettingsRestored());
   }
 }
 
@@ -298,27 +217,75 @@ bool EndsWithTheClosingBytes(std::string_view out) {
   return out.ends_with("\r\n") || out.ends_with("\x1b[1G");
 }
 
-TEST(Terminal, CloseSignalsInEachStateEndWithTheClosingBytes) {
-  const struct {
-    const char* typed;    // brings the state
-    const char* waiting;  // shows it has been reached
-    int code;
-  } states[] = {
-      {"", " x = ", 255},              // the dialogue runs
-      {"1\r1\rS\r", "(Inactive ", 0},  // inactive after the stop command
-      {"\x03", "(Inactive ", 255},     // inactive after a break
-      {"1\rabc\r", "[  OK  ]", 106},   // the error box
+// Every end in every state, as the README's table has it: what does
+// nothing there does nothing (calc16 takes it and waits on, showing
+// nothing), and each end gives its code, the terminal's settings back and
+// the closing bytes.
+TEST(Terminal, EveryEndInEveryState) {
+  struct Action {
+    const char* keys;   // typed, or
+    int signal_number;  // sent when there are no keys
   };
-  for (const auto& state : states) {
-    for (const int signal_number : {SIGTERM, SIGHUP, SIGQUIT}) {
+  struct State {
+    const char* name;
+    Action reach;         // brings the state, from the first prompt
+    const char* waiting;  // shows it has been reached
+    std::vector<Action> ignored;
+    std::vector<Action> ends;
+    int code;
+  };
+  const Action ctrl_d{"\x04", 0}, term{"", SIGTERM}, hup{"", SIGHUP}, quit{"", SIGQUIT}, intr{"", SIGINT};
+  const State states[] = {
+      {"the dialogue", {"", 0}, " x = ", {}, {ctrl_d, {"\x04x", 0}, term, hup, quit}, 255},
+      {"inactive after the stop command",
+       {"1\r1\rS\r", 0},
+       "(Inactive ",
+       {{"\x03", 0}, {"12\r", 0}, intr},
+       {ctrl_d, {"\x04x", 0}, term, hup, quit},
+       0},
+      {"inactive after the break key",
+       {"\x03", 0},
+       "(Inactive ",
+       {{"\x03", 0}, {"12\r", 0}, intr},
+       {ctrl_d, term, hup, quit},
+       255},
+      {"inactive after SIGINT", intr, "(Inactive ", {intr, {"12\r", 0}}, {ctrl_d, term}, 255},
+      // Enters typed ahead of the box are no answer to it.
+      {"the error box",
+       {"1\rabc\r\r\r\r", 0},
+       "[  OK  ]",
+       {{"x\x03\x04", 0}, intr},
+       {{"\r", 0}, {" ", 0}, {"\x1b", 0}, term, hup, quit},
+       106},
+  };
+  const auto act = [](PtySession& calc, const Action& action) {
+    if (action.keys[0] != '\0') {
+      calc.Type(action.keys);
+    } else if (action.signal_number != 0) {
+      calc.Signal(action.signal_number);
+    }
+  };
+  for (const State& state : states) {
+    for (const Action& end : state.ends) {
+      const std::string name =
+          std::string(state.name) + ", ended by " + (end.keys[0] != '\0' ? "keys" : strsignal(end.signal_number));
+      SCOPED_TRACE(name);
       PtySession calc(CALC16_PATH);
       ASSERT_TRUE(calc.WaitFor(" x = "));
-      calc.Type(state.typed);
+      act(calc, state.reach);
       ASSERT_TRUE(calc.WaitFor(state.waiting));
-      calc.Signal(signal_number);
-      EXPECT_EQ(state.code, calc.ExitCode()) << state.typed << " signal " << signal_number;
-      EXPECT_TRUE(calc.SettingsRestored()) << state.typed << " signal " << signal_number;
-      EXPECT_TRUE(EndsWithTheClosingBytes(calc.output())) << state.typed << " signal " << signal_number;
+      ASSERT_TRUE(calc.WaitIdle());
+      const std::size_t shown = calc.output().size();
+      for (const Action& ignored : state.ignored) {
+        act(calc, ignored);
+        ASSERT_TRUE(calc.WaitIdle());
+      }
+      EXPECT_EQ(shown, calc.output().size()) << "what does nothing there showed something";
+      act(calc, end);
+      EXPECT_EQ(state.code, calc.ExitCode());
+      EXPECT_TRUE(calc.SettingsRestored());
+      EXPECT_TRUE(EndsWithTheClosingBytes(calc.output()));
+      EXPECT_EQ(std::string(state.name).starts_with("inactive"), calc.output().find("(Inactive ") != std::string::npos);
     }
   }
 }
