@@ -66,6 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
         Scripted{"YOutOfRange", "1\n-32769\n", " x = 1\n y = -32769\n", "Runtime error 201 at 0001:0056.\n", 201},
         Scripted{"DivisionByZero", "7\n0\n/\n", " x = 7\n y = 0\n Operation: /\n", "Runtime error 200 at 0001:00B4.\n",
                  200},
+        // The stop command shows the previous result: 0 before any.
+        Scripted{"StopInTheFirstCycle", "5\n6\ns\n", " x = 5\n y = 6\n Operation: s\n Resultat = 0\n", "", 0},
         Scripted{"HexWrapAround", "$7FFF\n1\n+\n0\n0\nS\n",
                  " x = $7FFF\n y = 1\n Operation: +\n Resultat = -32768\n" + kStop + "-32768\n", "", 0},
         Scripted{"MostNegativeQuotientWraps", "-$8000\n-1\n/\n0\n0\nS\n",
