@@ -1,7 +1,5 @@
 #include "channel/write.h"
 
-#include <bit>
-
 namespace channel {
 
 namespace {
@@ -9,19 +7,6 @@ namespace {
 void PutPadded(TextChannel& channel, const Char* text, int length, std::int16_t width) {
   PutPadding(channel, length, width);
   PutText(channel, text, length);
-}
-
-// The eight decimal digits of `low` (below 100000000) as values, the first
-// in the lowest byte, leading zeros included: the halves, their hundreds and
-// their tens are split side by side in one word, without a loop.
-std::uint64_t EightDigits(std::uint32_t low) {
-  std::uint64_t lanes = low / 10000 | std::uint64_t{low % 10000} << 32;
-  // x * 10486 >> 20 is x / 100 below 10000, and x * 103 >> 10 is x / 10
-  // below 100; no lane reaches into the next.
-  const std::uint64_t hundreds = (lanes * 10486 >> 20) & 0x0000007F0000007Fu;
-  lanes = hundreds | (lanes - hundreds * 100) << 16;
-  const std::uint64_t tens = (lanes * 103 >> 10) & 0x000F000F000F000Fu;
-  return tens | (lanes - tens * 10) << 8;
 }
 
 // The five decimal digits of `low` (below 100000) as values, the first in
@@ -64,15 +49,11 @@ void WriteNumber(TextChannel& channel, std::int32_t value, std::int16_t width) {
     PutWord(channel, word, length);
     return;
   }
-  const std::uint32_t top = magnitude / 100000000;  // at most 21
-  const std::uint64_t low = EightDigits(magnitude % 100000000);
-  const int zeros = std::countr_zero(low) / 8;
-  // A sign, the two digits above the eight, and the eight.
-  Char text[16];
-  text[6] = static_cast<Char>('0' + top / 10);
-  text[7] = static_cast<Char>('0' + top % 10);
-  for (int i = 0; i < 8; ++i) text[8 + i] = static_cast<Char>((low + kZeros) >> (8 * i));
-  int start = top >= 10 ? 6 : top != 0 ? 7 : 8 + zeros;
+  // Six to ten digits, which no result of the dialogue has: digit by
+  // digit, from the last, and the sign before them.
+  Char text[11];
+  int start = static_cast<int>(sizeof text);
+  for (std::uint32_t rest = magnitude; rest != 0; rest /= 10) text[--start] = static_cast<Char>('0' + rest % 10);
   text[start - 1] = '-';
   start -= negative;
   PutPadded(channel, text + start, static_cast<int>(sizeof text) - start, width);
