@@ -32,9 +32,12 @@ TEST_F(ChannelRead, LongItemIsConsumedWhole) {
 }
 
 // An item that runs on past a refill, from a console that hands over
-// pieces of a line: its first 32 characters count, as anywhere.
+// pieces of a line: its first 32 characters count, as anywhere, and what an
+// earlier line left in the buffer past the piece counts for nothing.
 TEST_F(ChannelRead, ItemAcrossRefillsTakesItsFirst32Characters) {
-  Type({std::string(20, '0'), std::string(12, '0') + "7", "5 9\r\n"}, true);
+  Type({"1 " + std::string(40, '9') + "\r\n", std::string(20, '0'), std::string(12, '0') + "7", "5 9\r\n"}, true);
+  EXPECT_EQ(1, channel::ReadNumber(INPUT));
+  channel::SkipLine(INPUT);
   EXPECT_EQ(0, channel::ReadNumber(INPUT));
   EXPECT_EQ(0, INOUTRES);
   EXPECT_EQ(9, channel::ReadNumber(INPUT));
