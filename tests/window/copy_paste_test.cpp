@@ -7,6 +7,8 @@
 #include <QFontMetrics>
 #include <QScrollBar>
 
+#include <unistd.h>
+
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -40,16 +42,8 @@ std::vector<std::string> LastRows(const std::string& transcript) {
   return lines;
 }
 
-// The most resident memory this process has had since the last
-// ForgetPeak(), in KiB.
+// From here on, the peak resident memory counts from what there is now.
 void ForgetPeak() { std::ofstream("/proc/self/clear_refs") << "5"; }
-long PeakResidentKib() {
-  std::ifstream status("/proc/self/status");
-  for (std::string line; std::getline(status, line);) {
-    if (line.starts_with("VmHWM:")) return std::stol(line.substr(6));
-  }
-  return -1;
-}
 
 }  // namespace
 
@@ -215,9 +209,9 @@ class CopyPasteTest : public QObject {
                                              [&] { return console.window() != nullptr; },
                                              [&] {
                                                ForgetPeak();
-                                               const long before = PeakResidentKib();
+                                               const long before = calc16_test::PeakResidentKib(getpid());
                                                console.OnPaste(huge);
-                                               grown_kib = PeakResidentKib() - before;
+                                               grown_kib = calc16_test::PeakResidentKib(getpid()) - before;
                                                return console.window()->close(), true;
                                              },
                                          }));
