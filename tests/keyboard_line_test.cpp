@@ -49,13 +49,15 @@ class KeyboardLineTest : public ::testing::Test {
   // The line READBUF hands over next, CR LF included; "" when it waits for
   // keys.
   std::string NextLine() {
-    line.BeginLine(buffer_, sizeof buffer_);
+    if (!reading_) line.BeginLine(buffer_, sizeof buffer_);
+    reading_ = false;
     const bool ended = line.line_ended();
     const int length = line.FinishLine();
     return ended ? std::string(reinterpret_cast<const char*>(buffer_), static_cast<std::size_t>(length)) : "";
   }
 
   console::Char buffer_[console::kChannelBufferSize] = {};
+  bool reading_ = false;  // a line was begun and goes on
 };
 
 // Typed keys edit the line being read; the echo shows each change. The
@@ -129,7 +131,11 @@ TEST_F(KeyboardLineTest, APastesControlCodesDoNothingAndItsLineEndsAreEnter) {
 // before it. The break key acts at once and is no character.
 TEST_F(KeyboardLineTest, TypedAndPastedKeysReachTheLinesInTheOrderTheyCame) {
   struct Step {
-    char what;  // 't' typed keys, 'p' a paste, 'l' the next line READBUF takes ("" while none is whole)
+    // 't' typed keys, 'p' a paste, 'l' the next line READBUF takes ("" while
+    // none is whole); a paste that arrives in parts: '(' its start and
+    // keys, ')' its end, '!' its end when it could not be had whole; 'r' a
+    // line READBUF begins and goes on reading, until the next 'l'.
+    char what;
     std::string text;
   };
   struct Case {
@@ -159,11 +165,29 @@ TEST_F(KeyboardLineTest, TypedAndPastedKeysReachTheLinesInTheOrderTheyCame) {
            Case{"the break during a paste", {{'p', "1\r2\r"}, {'l', "1"}, {'t', brk}, {'l', "2"}, {'l', ""}}},
            Case{"a key typed after the paste is used up",
                 {{'p', "1\r"}, {'l', "1"}, {'t', "7\r"}, {'p', "8\r"}, {'l', "7"}, {'l', "8"}}},
+           Case{"keys typed while a paste arrives go behind it",
+                {{'(', "1\r2"}, {'t', "5\r"}, {'l', ""}, {')', "\r"}, {'l', "1"}, {'l', "2"}, {'l', "5"}}},
+           Case{"keys typed while a line is read and a paste arrives",
+                {{'r', ""}, {'(', "1"}, {'t', "5\r"}, {')', "\r"}, {'l', "1"}, {'l', "5"}, {'l', ""}}},
+           Case{"keys typed while a paste arrives that is not had whole",
+                {{'t', "7\r"}, {'(', "1\r"}, {'t', "5\r"}, {'!', ""}, {'l', "7"}, {'l', "5"}, {'l', ""}}},
        }) {
     SCOPED_TRACE(test.name);
     for (const Step& step : test.steps) {
       if (step.what == 'p') {
         ASSERT_TRUE(Paste(step.text));
+      } else if (step.what == '(' || step.what == ')') {
+        if (step.what == '(') line.BeginPaste();
+        for (const char key : step.text) ASSERT_TRUE(line.PasteKey(static_cast<unsigned char>(key)));
+        if (step.what == ')') {
+          ASSERT_TRUE(line.EndPaste());
+        }
+      } else if (step.what == 'r') {
+        line.BeginLine(buffer_, sizeof buffer_);
+        reading_ = true;
+      } else if (step.what == '!') {
+        line.RefusePaste();
+        ASSERT_FALSE(line.EndPaste());
       } else if (step.what == 't') {
         for (const char key : step.text) {
           const auto expected = key == brk[0] ? KeyboardLine::Action::kBreak : KeyboardLine::Action::kNone;

@@ -23,15 +23,19 @@ KeyboardLine::Action KeyboardLine::Key(int key) {
     return Action::kNone;
   }
   if (key == kBreakKey) return Action::kBreak;
+  if (pasting_) return Hold(typed_while_arriving_, key);
   // A line being read has taken all that waited.
   if (reading_ && !line_ended_) {
     Edit(key);
     return Action::kNone;
   }
-  if (TypeAhead::Ignored(key) || (!Queued() && type_ahead_.Push(key))) return Action::kNone;
-  if (Waiting() + arriving_.size() >= kQueueLimit || !queue_.Append(static_cast<Char>(key))) {
-    return Action::kNoRoom;
-  }
+  if (!Queued() && type_ahead_.Push(key)) return Action::kNone;
+  return Hold(queue_, key);
+}
+
+KeyboardLine::Action KeyboardLine::Hold(PasteBuffer& behind, int key) {
+  if (TypeAhead::Ignored(key)) return Action::kNone;
+  if (Waiting() >= kQueueLimit || !behind.Append(static_cast<Char>(key))) return Action::kNoRoom;
   return Action::kNone;
 }
 
@@ -54,6 +58,7 @@ void KeyboardLine::Edit(int key) {
 }
 
 void KeyboardLine::BeginPaste() {
+  pasting_ = true;
   arriving_.Release();
   paste_refused_ = false;
   line_ends_.Forget();
@@ -66,25 +71,30 @@ bool KeyboardLine::PasteKey(int key) {
   if (key == kLineFeedKey) key = kEnterKey;
   if (key < kBlank && key != kEnterKey) return true;
   // One bound for all that waits.
-  if (Waiting() + arriving_.size() >= kQueueLimit || !arriving_.Append(static_cast<Char>(key))) {
-    paste_refused_ = true;
-    arriving_.Release();
-  }
+  if (Waiting() >= kQueueLimit || !arriving_.Append(static_cast<Char>(key))) RefusePaste();
   return !paste_refused_;
 }
 
+void KeyboardLine::RefusePaste() {
+  paste_refused_ = true;
+  arriving_.Release();
+}
+
 bool KeyboardLine::EndPaste() {
-  if (paste_refused_) return false;
-  // Inactive, a paste does nothing; else it waits behind all that waits.
-  bool taken = true;
+  pasting_ = false;
+  // Inactive, a paste does nothing; else it waits behind all that waits,
+  // and what was typed meanwhile behind it.
+  bool taken = !paste_refused_;
   if (session_.inactive()) {
     DropQueue();
   } else {
     queue_.DropFront(fed_);
     fed_ = 0;
-    taken = queue_.Append(arriving_);
+    taken = taken && queue_.Append(arriving_);
+    taken = queue_.Append(typed_while_arriving_) && taken;
   }
   arriving_.Release();  // refused, or inactive
+  typed_while_arriving_.Release();
   if (reading_) FeedQueue();
   return taken;
 }

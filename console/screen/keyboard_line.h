@@ -59,10 +59,13 @@ class KeyboardLine {
   /// lines one by one as the program asks for them. Line breaks (LF, CR,
   /// CR LF) are Enter, other control codes are ignored; DEL is a character
   /// as any other. PasteKey is false once the paste is refused, and EndPaste
-  /// then is false too. Once the session is inactive a paste does nothing,
+  /// then is false too. Keys typed while a paste arrives go behind it,
+  /// taken or refused. Once the session is inactive a paste does nothing,
   /// and what waited goes.
   void BeginPaste();
   bool PasteKey(int key);
+  /// The paste could not be had whole on its way: none of it is taken.
+  void RefusePaste();
   bool EndPaste();
   /// Whether keys wait in the queue, while the session is active. A console
   /// whose pastes come as a stream holds the next one back until then: each
@@ -72,9 +75,12 @@ class KeyboardLine {
 
  private:
   void Edit(int key);
+  // A typed key waits `behind` all that waits already.
+  Action Hold(PasteBuffer& behind, int key);
   void FeedQueue();
   void DropQueue();
-  std::size_t Waiting() const { return queue_.size() - fed_; }
+  // All that waits, against the bound.
+  std::size_t Waiting() const { return queue_.size() - fed_ + arriving_.size() + typed_while_arriving_.size(); }
 
   LineEcho& echo_;
   const ScreenSession& session_;
@@ -86,7 +92,9 @@ class KeyboardLine {
 
   PasteBuffer queue_;     // keys behind the type-ahead, Enter as CR, waiting for lines
   std::size_t fed_ = 0;   // how many of them have gone into lines
+  bool pasting_ = false;  // between BeginPaste and EndPaste
   PasteBuffer arriving_;  // the paste being received
+  PasteBuffer typed_while_arriving_;
   bool paste_refused_ = false;
   LineEnds line_ends_;  // of the paste being received
 };

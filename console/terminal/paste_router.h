@@ -19,7 +19,7 @@ class PasteRouter {
   /// The paste under way ends, as at its end marker.
   Route End(KeyboardLine& line);
   /// The paste under way is broken off: what came of it goes.
-  void Drop() { pasting_ = false; }
+  void Drop(KeyboardLine& line);
   bool pasting() const { return pasting_; }
 
  private:
