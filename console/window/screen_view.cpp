@@ -36,6 +36,7 @@ ScreenView::ScreenView(const Screen& screen, WindowEvents& events)
       events_(events),
       font_(GridFont(QFontDatabase::systemFont(QFontDatabase::FixedFont))),
       system_point_size_(font_.pointSizeF()),
+      paste_(events),
       told_text_(Text()),
       told_scrolls_(screen.scrolls()) {
   SetFont(font_);
@@ -220,8 +221,7 @@ void ScreenView::mouseReleaseEvent(QMouseEvent* event) {
     OfferSelection();
   } else if (event->button() == Qt::MiddleButton) {
     // X11's primary selection, as terminals paste it.
-    const QClipboard* clipboard = QApplication::clipboard();
-    if (clipboard->supportsSelection()) events_.OnPaste(clipboard->text(QClipboard::Selection));
+    if (QApplication::clipboard()->supportsSelection()) paste_.Paste(QClipboard::Selection);
   }
   event->accept();
 }
@@ -257,7 +257,7 @@ void ScreenView::Copy() {
   if (!selection_.empty()) QApplication::clipboard()->setText(selection_.Text(screen_));
 }
 
-void ScreenView::Paste() { events_.OnPaste(QApplication::clipboard()->text()); }
+void ScreenView::Paste() { paste_.Paste(QClipboard::Clipboard); }
 
 void ScreenView::SelectAll() {
   selection_.SelectAll(screen_);

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "console/screen/screen.h"
+#include "console/window/clipboard_transfer.h"
 #include "console/window/selection.h"
 
 namespace console {
@@ -16,8 +17,13 @@ class WindowEvents {
  public:
   virtual void OnKey(int key) = 0;
   virtual void OnClose() = 0;
-  /// Text pasted into the console (the clipboard, or X11's selection).
-  virtual void OnPaste(const QString& text) = 0;
+  /// A paste (the clipboard, or X11's selection), as it arrives: its
+  /// characters in turn, then its end. OnPasteCharacter is false once the
+  /// paste is refused: send no more. `whole` is false when the text could
+  /// not be had whole, and none of it is taken.
+  virtual void OnPasteBegin() = 0;
+  virtual bool OnPasteCharacter(char32_t character) = 0;
+  virtual void OnPasteEnd(bool whole) = 0;
 
  protected:
   ~WindowEvents() = default;
@@ -85,6 +91,7 @@ class ScreenView final : public QWidget {
   int caret_column_ = 0;
 
   Selection selection_;
+  ClipboardTransfer paste_;
   QElapsedTimer since_double_click_;  // a click soon after one is a triple-click
   QPoint double_click_at_;
   QString told_text_;  // what assistive technology was last told

@@ -114,20 +114,16 @@ void WindowConsole::OnSignal() {
   }
 }
 
-void WindowConsole::OnPaste(const QString& text) {
-  line_.BeginPaste();
-  // Character by character from the text itself: a clipboard past the
-  // bound is refused where it passes it, and never copied.
-  for (qsizetype i = 0; i < text.size(); ++i) {
-    char32_t character = text[i].unicode();
-    if (text[i].isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate()) {
-      character = QChar::surrogateToUcs4(text[i], text[i + 1]);
-      ++i;
-    }
-    const int key = KeyOfCharacter(character);
-    if (key >= 0 && !line_.PasteKey(key)) break;
-  }
-  if (!line_.EndPaste()) QApplication::beep();  // too large, or no memory: refused
+void WindowConsole::OnPasteBegin() { line_.BeginPaste(); }
+
+bool WindowConsole::OnPasteCharacter(char32_t character) {
+  const int key = KeyOfCharacter(character);
+  return key < 0 || line_.PasteKey(key);
+}
+
+void WindowConsole::OnPasteEnd(bool whole) {
+  if (!whole) line_.RefusePaste();
+  if (!line_.EndPaste()) QApplication::beep();  // too large, or not had whole, or no memory: refused
 }
 
 void WindowConsole::CreateWindow() {

@@ -41,7 +41,9 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
 
   void OnKey(int key) override;
   void OnClose() override;
-  void OnPaste(const QString& text) override;
+  void OnPasteBegin() override;
+  bool OnPasteCharacter(char32_t character) override;
+  void OnPasteEnd(bool whole) override;
 
   /// The window, once the first prompt has created it; for tests.
   ConsoleWindow* window() const { return window_; }

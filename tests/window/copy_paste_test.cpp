@@ -176,7 +176,7 @@ class CopyPasteTest : public QObject {
     const int code = RunProgram(console, Steps({
                                              [&] { return console.window() != nullptr; },
                                              [&] {
-                                               if (!pasted.isEmpty()) console.OnPaste(pasted);
+                                               if (!pasted.isEmpty()) console::PasteText(console, pasted);
                                                Type(console, typed);
                                                return true;
                                              },
@@ -210,7 +210,7 @@ class CopyPasteTest : public QObject {
                                              [&] {
                                                ForgetPeak();
                                                const long before = calc16_test::PeakResidentKib(getpid());
-                                               console.OnPaste(huge);
+                                               console::PasteText(console, huge);
                                                grown_kib = calc16_test::PeakResidentKib(getpid()) - before;
                                                return console.window()->close(), true;
                                              },
