@@ -82,19 +82,13 @@ void KeyboardLine::RefusePaste() {
 
 bool KeyboardLine::EndPaste() {
   pasting_ = false;
-  // Inactive, a paste does nothing; else it waits behind all that waits,
-  // and what was typed meanwhile behind it.
-  bool taken = !paste_refused_;
-  if (session_.inactive()) {
-    DropQueue();
-  } else {
-    queue_.DropFront(fed_);
-    fed_ = 0;
-    taken = taken && queue_.Append(arriving_);
-    taken = queue_.Append(typed_while_arriving_) && taken;
-  }
-  arriving_.Release();  // refused, or inactive
-  typed_while_arriving_.Release();
+  // The paste waits behind all that waits, and what was typed meanwhile
+  // behind it; inactive, a paste does nothing, and what waited goes.
+  queue_.DropFront(fed_);
+  fed_ = 0;
+  bool taken = !paste_refused_ && queue_.Append(arriving_);
+  taken = queue_.Append(typed_while_arriving_) && taken;
+  if (session_.inactive()) DropQueue();
   if (reading_) FeedQueue();
   return taken;
 }

@@ -27,6 +27,7 @@ bool PasteBuffer::Append(Char character) {
 }
 
 bool PasteBuffer::Append(PasteBuffer& other) {
+  if (other.size_ == 0) return true;  // an empty buffer may have no memory to copy from
   if (size_ == 0) {
     std::swap(chars_, other.chars_);
     std::swap(size_, other.size_);
@@ -34,11 +35,13 @@ bool PasteBuffer::Append(PasteBuffer& other) {
     other.Release();
     return true;
   }
-  if (!MakeRoom(other.size_)) return false;
-  std::memcpy(chars_ + size_, other.chars_, other.size_);
-  size_ += other.size_;
+  const bool room = MakeRoom(other.size_);
+  if (room) {
+    std::memcpy(chars_ + size_, other.chars_, other.size_);
+    size_ += other.size_;
+  }
   other.Release();
-  return true;
+  return room;
 }
 
 void PasteBuffer::DropFront(std::size_t count) {

@@ -24,7 +24,7 @@ class PasteBuffer {
   bool Append(Char character);
   /// Appends `other`'s characters and empties it; into an empty buffer its
   /// memory moves over, so a paste is never held twice. False when there is
-  /// no memory for them, and then nothing is appended.
+  /// no memory for them: then nothing is appended, and they go.
   bool Append(PasteBuffer& other);
 
   /// Drops the first `count` characters.
