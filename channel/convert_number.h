@@ -3,8 +3,8 @@
 #include <bit>
 #include <cstdint>
 
-#include "bytes/byte_runs.h"
 #include "channel/text_channel.h"
+#include "text/byte_runs.h"
 
 namespace channel {
 
@@ -27,12 +27,12 @@ namespace short_entry {
 inline constexpr std::uint64_t kOnes = 0x0101010101010101u;
 
 /// A byte of ones for each of `chars` that is not a decimal digit.
-inline std::uint64_t NotDecimal(bytes::Chars8 chars) { return bytes::As<std::uint64_t>(chars - Char{'0'} > Char{9}); }
+inline std::uint64_t NotDecimal(text::Chars8 chars) { return text::As<std::uint64_t>(chars - Char{'0'} > Char{9}); }
 
 /// A byte of ones for each of `chars` that is not a hexadecimal digit.
-inline std::uint64_t NotHexadecimal(bytes::Chars8 chars) {
+inline std::uint64_t NotHexadecimal(text::Chars8 chars) {
   const auto lower = chars | Char{0x20};  // the letters of either case
-  return bytes::As<std::uint64_t>((chars - Char{'0'} > Char{9}) & (lower - Char{'a'} > Char{5}));
+  return text::As<std::uint64_t>((chars - Char{'0'} > Char{9}) & (lower - Char{'a'} > Char{5}));
 }
 
 /// The leading `count` (1 to 7) digits' values moved to the top, behind
@@ -76,8 +76,8 @@ inline ShortEntry ConvertShortEntry(const Char* item, const Char* end, int reada
   if (readable < 8) return {0, 0};
   // The same eight characters as a word and as a vector, each loaded as it
   // is used, so that neither waits for a move into the other's registers.
-  const auto word = bytes::Load<std::uint64_t>(item);
-  const auto chars = bytes::Load<bytes::Chars8>(item);
+  const auto word = text::Load<std::uint64_t>(item);
+  const auto chars = text::Load<text::Chars8>(item);
   const auto first = static_cast<Char>(word);
   const int sign = first == '-' || first == '+' ? 1 : 0;
   const bool hexadecimal = static_cast<Char>(word >> (8 * sign)) == '$';

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "bytes/byte_runs.h"
 #include "channel/convert_number.h"
+#include "text/byte_runs.h"
 
 namespace channel {
 
@@ -16,7 +16,7 @@ constexpr int kItemLength = 32;
 [[gnu::noinline]] Conversion TakeItemAcrossRefills(TextChannel& channel, const Char* item, int length) {
   Char collected[kItemLength];
   int stored = std::min(length, kItemLength);
-  bytes::CopyChars(collected, item, stored);
+  text::CopyChars(collected, item, stored);
   for (Peeked next = Peek(channel); next.code > kBlank; next = Peek(channel)) {
     ++channel.position;
     if (stored < kItemLength) collected[stored++] = next.code;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "bytes/byte_runs.h"
 #include "channel/convert_number.h"
 #include "channel/text_channel.h"
+#include "text/byte_runs.h"
 
 namespace channel {
 
@@ -36,7 +36,7 @@ void SkipRestOfLine(TextChannel& channel);
 inline void SkipLine(TextChannel& channel) {
   // Most often all that is left of the line is its end.
   const int position = channel.position;
-  if (INOUTRES == 0 && position + 2 == channel.end && bytes::IsLineEnd(channel.buffer + position)) {
+  if (INOUTRES == 0 && position + 2 == channel.end && text::IsLineEnd(channel.buffer + position)) {
     channel.position = channel.end;
     return;
   }

@@ -37,7 +37,7 @@ void PutTextAcrossDrains(TextChannel& channel, const Char* text, int length) {
   while (length > 0) {
     const int position = channel.position;
     const int count = std::min(length, kBufferSize - position);
-    bytes::CopyChars(channel.buffer + position, text, count);
+    text::CopyChars(channel.buffer + position, text, count);
     channel.position = static_cast<std::uint16_t>(position + count);
     text += count;
     length -= count;

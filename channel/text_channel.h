@@ -2,16 +2,16 @@
 
 #include <cstdint>
 
-#include "bytes/byte_runs.h"
 #include "console/console.h"
-#include "console/text/control_codes.h"
+#include "text/byte_runs.h"
+#include "text/control_codes.h"
 
 namespace channel {
 
-using console::Char;
-using console::kBlank;
-using console::kCarriageReturn;
-using console::kLineFeed;
+using text::Char;
+using text::kBlank;
+using text::kCarriageReturn;
+using text::kLineFeed;
 
 inline constexpr std::uint16_t kBufferSize = console::kChannelBufferSize;
 
@@ -85,21 +85,21 @@ inline constexpr int kBlockText = 16;
 inline void StoreTextBlock(Char* to, const Char* text, int length) {
   std::uint64_t low = 0, high = 0;
   if (length >= 8) {
-    low = bytes::Load<std::uint64_t>(text);
-    high = bytes::Load<std::uint64_t>(text + length - 8);
+    low = text::Load<std::uint64_t>(text);
+    high = text::Load<std::uint64_t>(text + length - 8);
     high = length == 8 ? 0 : high >> (8 * (16 - length));
   } else {
-    const auto head = bytes::Load<std::uint32_t>(text);
-    const auto tail = bytes::Load<std::uint32_t>(text + length - 4);
+    const auto head = text::Load<std::uint32_t>(text);
+    const auto tail = text::Load<std::uint32_t>(text + length - 4);
     low = head | std::uint64_t{tail} << (8 * (length - 4));
   }
-  bytes::TwoWords block = {low, high};
+  text::TwoWords block = {low, high};
 #if defined(__SSE2__)
   // A text known when compiling would otherwise go out as two stores of
   // its halves, and the drain's read of the block would wait for both.
   asm("" : "+x"(block));
 #endif
-  bytes::Store(to, block);
+  text::Store(to, block);
 }
 
 /// Stores `length` characters for output, in blocks, draining the buffer
@@ -112,7 +112,7 @@ inline void PutText(TextChannel& channel, const Char* text, int length) {
   if (length >= 4 && length <= kBlockText && position < kBufferSize - kBlockText) [[likely]] {
     StoreTextBlock(channel.buffer + position, text, length);
   } else if (length < kBufferSize - position) {
-    bytes::CopyChars(channel.buffer + position, text, length);
+    text::CopyChars(channel.buffer + position, text, length);
   } else {
     PutTextAcrossDrains(channel, text, length);
     return;
@@ -126,7 +126,7 @@ inline void PutText(TextChannel& channel, const Char* text, int length) {
 inline void PutWord(TextChannel& channel, std::uint64_t word, int length) {
   const int position = channel.position;
   if (position + 8 < kBufferSize) [[likely]] {
-    bytes::Store(channel.buffer + position, word);
+    text::Store(channel.buffer + position, word);
     channel.position = static_cast<std::uint16_t>(position + length);
     return;
   }

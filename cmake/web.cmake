@@ -3,17 +3,17 @@
 # page's own files as one static folder, CALC16_WEB_SITE.
 set(CALC16_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the static web page is written")
 
-add_library(calc16_web_console STATIC
+add_library(calc16_web STATIC
   console/web/start_web_task.cpp
   console/web/web_console.cpp
 )
-target_link_libraries(calc16_web_console PUBLIC calc16_screen_shared)
+target_link_libraries(calc16_web PUBLIC calc16_screen calc16_calculator)
 
 # A page in `site`: the program, its screen memory from `screen_memory`,
 # and the page's own files beside it.
 function(calc16_web_page target site screen_memory)
-  add_executable(${target} calculator/web_main.cpp ${screen_memory})
-  target_link_libraries(${target} PRIVATE calc16_web_console)
+  add_executable(${target} programs/web_main.cpp ${screen_memory})
+  target_link_libraries(${target} PRIVATE calc16_web)
   set_target_properties(${target} PROPERTIES OUTPUT_NAME calc16 RUNTIME_OUTPUT_DIRECTORY "${site}")
   target_link_options(${target} PRIVATE
     -sASYNCIFY           # the console waits for the page's events without blocking it

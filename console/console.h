@@ -1,12 +1,12 @@
 #pragma once
 
 #include <csignal>
-#include <cstdint>
+
+#include "text/control_codes.h"
 
 namespace console {
 
-/// A character of the system character set, as the channels hold it.
-using Char = std::uint8_t;
+using text::Char;
 
 /// The size of a text channel's buffer: READBUF fills one, WRITEBUF shows
 /// from the start of one.

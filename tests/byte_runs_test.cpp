@@ -5,12 +5,12 @@
 #include <stdexcept>
 #include <vector>
 
-#include "bytes/byte_runs.h"
+#include "text/byte_runs.h"
 
 namespace calc16_test {
 namespace {
 
-using bytes::Char;
+using text::Char;
 
 // A page followed by one that may not be touched: characters placed at the
 // end of the first are read by a scan or a copy that goes past them only at
@@ -47,10 +47,10 @@ TEST(ByteRuns, CleanRunFindsTheFirstControlCodeAndCopiesStayInPlace) {
         for (int i = 0; i < count; ++i) from[i] = static_cast<Char>(i % 2 != 0 ? 32 + i : 255 - i);
         if (control >= 0) from[control] = code;
         const int expected = control >= 0 ? control : count;
-        EXPECT_EQ(expected, bytes::CleanRun(from, count)) << count << " " << control;
-        if (count > bytes::kShortRun) continue;
+        EXPECT_EQ(expected, text::CleanRun(from, count)) << count << " " << control;
+        if (count > text::kShortRun) continue;
         std::vector<Char> to(static_cast<std::size_t>(count) + 16, 0xAA);
-        bytes::CopyChars(to.data() + 4, from, count);
+        text::CopyChars(to.data() + 4, from, count);
         EXPECT_TRUE(std::equal(from, from + count, to.begin() + 4)) << count;
         // Not a byte before or after the copy.
         EXPECT_EQ(std::vector<Char>(4, 0xAA), std::vector<Char>(to.begin(), to.begin() + 4));
@@ -70,9 +70,9 @@ TEST(ByteRuns, FirstBelowBlankInABlockIsFoundEitherWay) {
       Char chars[16];
       for (int i = 0; i < 16; ++i) chars[i] = static_cast<Char>(i % 2 != 0 ? 32 + i : 255 - i);
       if (control < 16) chars[control] = code;
-      const auto block = bytes::Load<bytes::Block>(chars);
-      EXPECT_EQ(control, bytes::FirstBelowBlank(block)) << control;
-      EXPECT_EQ(control, bytes::FirstBelowBlankByWords(block)) << control;
+      const auto block = text::Load<text::Block>(chars);
+      EXPECT_EQ(control, text::FirstBelowBlank(block)) << control;
+      EXPECT_EQ(control, text::FirstBelowBlankByWords(block)) << control;
     }
   }
 }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "console/terminal/title_text.h"
-#include "console/text/cp1252.h"
+#include "text/cp1252.h"
 
 namespace calc16_test {
 namespace {
@@ -11,17 +11,17 @@ namespace {
 TEST(CharacterSet, EveryShownCodeMapsBackToItself) {
   int undefined = 0;
   for (int code = 32; code < 256; ++code) {
-    const char32_t character = console::UnicodeOf(static_cast<console::Char>(code));
+    const char32_t character = text::UnicodeOf(static_cast<text::Char>(code));
     if (character == 0xFFFD) {
       ++undefined;
       continue;
     }
-    EXPECT_EQ(code, console::CodeOf(character)) << code;
+    EXPECT_EQ(code, text::CodeOf(character)) << code;
   }
   EXPECT_EQ(6, undefined);  // the five undefined codes and DEL
-  EXPECT_EQ(0x20AC, console::UnicodeOf(0x80));
-  EXPECT_EQ(-1, console::CodeOf(0x2603));
-  EXPECT_EQ(-1, console::CodeOf(0x9B));
+  EXPECT_EQ(0x20AC, text::UnicodeOf(0x80));
+  EXPECT_EQ(-1, text::CodeOf(0x2603));
+  EXPECT_EQ(-1, text::CodeOf(0x9B));
 }
 
 TEST(CharacterSet, Utf8Encoding) {
@@ -31,7 +31,7 @@ TEST(CharacterSet, Utf8Encoding) {
   } cases[] = {{'A', "A"}, {0xE9, "\xc3\xa9"}, {0x20AC, "\xe2\x82\xac"}, {0x1F600, "\xf0\x9f\x98\x80"}};
   for (const auto& c : cases) {
     char out[4];
-    const int length = console::EncodeUtf8(c.character, out);
+    const int length = text::EncodeUtf8(c.character, out);
     EXPECT_EQ(c.bytes, std::string(out, static_cast<std::size_t>(length)));
   }
 }

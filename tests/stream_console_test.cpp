@@ -9,7 +9,7 @@
 #include <string>
 
 #include "console/stream/stream_console.h"
-#include "console/text/control_codes.h"
+#include "text/control_codes.h"
 
 namespace calc16_test {
 namespace {
@@ -58,9 +58,9 @@ std::string Shown(const std::string& chars) {
   std::string shown;
   for (const char c : chars) {
     const auto code = static_cast<Char>(c);
-    if (code == console::kCarriageReturn) {
+    if (code == text::kCarriageReturn) {
       shown += '\n';
-    } else if (code >= console::kBlank || code == console::kBell) {
+    } else if (code >= text::kBlank || code == text::kBell) {
       shown += c;
     }
   }
@@ -112,7 +112,7 @@ TEST(StreamConsole, DrainShowsWhatTheWindowWould) {
       "\r" + clean.substr(0, 20) + "\r\n",
   };
   for (const std::string& drain : drains) {
-    for (const Char stale : {Char{0}, Char{'z'}, console::kCarriageReturn}) {
+    for (const Char stale : {Char{0}, Char{'z'}, text::kCarriageReturn}) {
       EXPECT_EQ(Shown(drain), TranscriptOf(drain, stale)) << "drain of " << drain.size() << " over " << int{stale};
     }
   }

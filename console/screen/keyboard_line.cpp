@@ -69,7 +69,7 @@ bool KeyboardLine::PasteKey(int key) {
   if (paste_refused_) return false;
   if (second_of_pair) return true;
   if (key == kLineFeedKey) key = kEnterKey;
-  if (key < kBlank && key != kEnterKey) return true;
+  if (key < text::kBlank && key != kEnterKey) return true;
   // One bound for all that waits.
   if (Waiting() >= kQueueLimit || !arriving_.Append(static_cast<Char>(key))) RefusePaste();
   return !paste_refused_;

@@ -3,12 +3,12 @@
 #include <cstddef>
 
 #include "console/console.h"
+#include "console/screen/line_editor.h"
+#include "console/screen/line_ends.h"
 #include "console/screen/paste_buffer.h"
 #include "console/screen/screen.h"
 #include "console/screen/screen_session.h"
 #include "console/screen/type_ahead.h"
-#include "console/text/line_editor.h"
-#include "console/text/line_ends.h"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/text/control_codes.h"
+#include "text/control_codes.h"
 
 namespace console {
 
@@ -11,13 +11,13 @@ namespace console {
 inline constexpr int kNoKey = -1;
 inline constexpr int kBreakKey = 3;  // Ctrl+C; Ctrl+Break in the window
 inline constexpr int kCloseKey = 4;  // Ctrl+D at a terminal: the console's Close command
-inline constexpr int kBackspaceKey = kBackspace;
+inline constexpr int kBackspaceKey = text::kBackspace;
 inline constexpr int kTabKey = 9;
 // Ctrl+J; and Enter typed before the terminal was taken over, which the
 // terminal's line mode turned into a line feed.
-inline constexpr int kLineFeedKey = kLineFeed;
-inline constexpr int kEnterKey = kCarriageReturn;
-inline constexpr int kEscapeKey = kEscape;
+inline constexpr int kLineFeedKey = text::kLineFeed;
+inline constexpr int kEnterKey = text::kCarriageReturn;
+inline constexpr int kEscapeKey = text::kEscape;
 inline constexpr int kEraseKey = 127;  // what most terminals send for Backspace
 // A terminal's bracketed paste: what comes between the two is pasted text,
 // not typing. Beyond every character code.

@@ -4,11 +4,11 @@
 #include <cstring>
 #include <iterator>
 
-#include "console/text/control_codes.h"
+#include "text/control_codes.h"
 
 namespace console {
 
-Screen::Screen() { std::memset(cells_, kBlank, sizeof cells_); }
+Screen::Screen() { std::memset(cells_, text::kBlank, sizeof cells_); }
 
 Screen::Change Screen::Show(Char code) {
   if (code >= 32) {
@@ -18,14 +18,14 @@ Screen::Change Screen::Show(Char code) {
     return Change::kWrapped;
   }
   switch (code) {
-    case kCarriageReturn:
+    case text::kCarriageReturn:
       NewLine();
       return Change::kNewLine;
-    case kBackspace:
+    case text::kBackspace:
       if (column_ == 0) return Change::kNone;
-      cells_[row_][--column_] = kBlank;
+      cells_[row_][--column_] = text::kBlank;
       return Change::kBackedUp;
-    case kBell:
+    case text::kBell:
       return Change::kBeep;
     default:
       return Change::kNone;
@@ -40,7 +40,7 @@ Screen::Erased Screen::EraseBack() {
     column_ = kColumns;
     erased = Erased::kIntoRowAbove;
   }
-  cells_[row_][--column_] = kBlank;
+  cells_[row_][--column_] = text::kBlank;
   return erased;
 }
 
@@ -53,7 +53,7 @@ void Screen::NewLine() {
   // Past the last row the text moves up and the top row is lost.
   ++scrolls_;
   std::memmove(cells_[0], cells_[1], sizeof cells_ - sizeof cells_[0]);
-  std::fill(std::begin(cells_[kRows - 1]), std::end(cells_[kRows - 1]), kBlank);
+  std::fill(std::begin(cells_[kRows - 1]), std::end(cells_[kRows - 1]), text::kBlank);
 }
 
 }  // namespace console

@@ -1,11 +1,11 @@
 #include "console/screen/screen_text.h"
 
-#include "console/text/cp1252.h"
+#include "text/cp1252.h"
 
 namespace console {
 
 void RowUnicode(const Screen& screen, int row, int column, int count, char32_t* out) {
-  for (int i = 0; i < count; ++i) out[i] = UnicodeOf(screen.cell(row, column + i));
+  for (int i = 0; i < count; ++i) out[i] = text::UnicodeOf(screen.cell(row, column + i));
 }
 
 }  // namespace console

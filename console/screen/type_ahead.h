@@ -1,6 +1,6 @@
 #pragma once
 
-#include "console/text/control_codes.h"
+#include "text/control_codes.h"
 
 namespace console {
 
@@ -10,7 +10,7 @@ class TypeAhead {
   static constexpr int kCapacity = 64;
 
   /// Keys the line editor would ignore: they need no room anywhere.
-  static bool Ignored(int key) { return key < 32 && key != kBackspace && key != kCarriageReturn; }
+  static bool Ignored(int key) { return key < 32 && key != text::kBackspace && key != text::kCarriageReturn; }
 
   /// False when the key finds no room: it waits elsewhere, and what
   /// follows it, until the type-ahead has been taken.

@@ -9,13 +9,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "bytes/byte_runs.h"
+#include "console/screen/line_editor.h"
 #include "console/system/signal_watch.h"
+#include "console/system/terminal_glyph.h"
 #include "console/system/write_all.h"
-#include "console/text/control_codes.h"
-#include "console/text/line_editor.h"
-#include "console/text/terminal_glyph.h"
 #include "runtime/stop_program.h"
+#include "text/byte_runs.h"
+#include "text/control_codes.h"
 
 namespace console {
 
@@ -57,7 +57,7 @@ int StreamConsole::ReadAnyLine(Char* buffer, int size) {
   if (length < 0) length = EditLine(buffer, size - 2);
   if (!terminal_echoes_) {
     ShowBlock(buffer, length);
-    Emit(kLineFeed);
+    Emit(text::kLineFeed);
   }
   return LineEditor::HandOver(buffer, length);
 }
@@ -67,7 +67,7 @@ int StreamConsole::ReadAnyLine(Char* buffer, int size) {
 // them, or -1 at `width`. A LF or CR there ends the line; anything else
 // leaves it to the editor.
 inline StreamConsole::LineScan StreamConsole::ScanLine(const Char* line, int width) {
-  const int length = bytes::CleanRun(line, width);
+  const int length = text::CleanRun(line, width);
   return {length, length < width ? line[length] : -1};
 }
 
@@ -82,7 +82,7 @@ void StreamConsole::MoveInputTo(int position) {
 void StreamConsole::PassOverPendingLineFeed() {
   if (!line_ends_.pending() || input_pos_ == input_end_) return;
   line_ends_.Forget();
-  if (input_[input_pos_] == kLineFeed) MoveInputTo(input_pos_ + 1);
+  if (input_[input_pos_] == text::kLineFeed) MoveInputTo(input_pos_ + 1);
 }
 
 // The line at `position` when it is short: clean, ended by LF, and short
@@ -94,22 +94,22 @@ inline StreamConsole::ShortLine StreamConsole::ShortLineAt(int position) const {
   const Char* const line = input_ + position;
   // Two words hold the line and its CR LF.
   const LineScan scan = ScanLine(line, kShortLine - 1);
-  if (scan.end != kLineFeed) return {};
+  if (scan.end != text::kLineFeed) return {};
   const int length = scan.length;
-  auto first = bytes::Load<Word>(line);
-  auto second = bytes::Load<Word>(line + sizeof first);
+  auto first = text::Load<Word>(line);
+  auto second = text::Load<Word>(line + sizeof first);
   // CR LF where the LF was; what follows them is not part of the line. In
   // the first word they go where its first control code is flagged.
-  constexpr Word kLineEnd = kCarriageReturn | kLineFeed << 8;
-  const auto flags = bytes::As<Word>(bytes::BelowBlank(bytes::As<bytes::Chars8>(first)));
+  constexpr Word kLineEnd = text::kCarriageReturn | text::kLineFeed << 8;
+  const auto flags = text::As<Word>(text::BelowBlank(text::As<text::Chars8>(first)));
   const Word line_end = flags & (0 - flags);  // 1 << 8 * length, or 0 from 8 on
   first = (first & (line_end - 1)) | line_end * kLineEnd;
   if (length == 7) {
-    second = kLineFeed;
+    second = text::kLineFeed;
   } else if (length > 7) {
     second = (second & ((Word{1} << 8 * (length - 8)) - 1)) | kLineEnd << 8 * (length - 8);
   }
-  return {bytes::TwoWords{first, second}, length};
+  return {text::TwoWords{first, second}, length};
 }
 
 // Most typed lines are short, clean and ended by LF, and their echo goes
@@ -128,11 +128,11 @@ bool StreamConsole::CanTakeShortLine(int size) const {
 int StreamConsole::TakeShortLine(Char* buffer) {
   const ShortLine line = next_line_;
   const int position = input_pos_;
-  bytes::CopyChars(output_ + output_size_, input_ + position, kShortLine);
+  text::CopyChars(output_ + output_size_, input_ + position, kShortLine);
   output_size_ += line.length + 1;
   const int next = position + line.length + 1;
   MoveInputTo(next);
-  bytes::Store(buffer, line.words);
+  text::Store(buffer, line.words);
   next_line_ = ShortLineAt(next);
   return line.length + 2;
 }
@@ -143,8 +143,8 @@ int StreamConsole::TakeCleanLine(Char* buffer, int capacity) {
   if (line_ends_.pending()) return -1;  // its LF is still to come
   const int position = input_pos_;
   const LineScan scan = ScanLine(input_ + position, std::min(input_end_ - position, capacity + 1));
-  if (scan.end != kLineFeed && scan.end != kCarriageReturn) return -1;
-  bytes::CopyChars(buffer, input_ + position, scan.length);
+  if (scan.end != text::kLineFeed && scan.end != text::kCarriageReturn) return -1;
+  text::CopyChars(buffer, input_ + position, scan.length);
   line_ends_.Ended(scan.end);
   MoveInputTo(position + scan.length + 1);
   return scan.length;
@@ -164,7 +164,7 @@ int StreamConsole::EditLine(Char* buffer, int capacity) {
     MoveInputTo(input_pos_ + 1);
     if (line_ends_.PassOver(byte)) continue;
     read_any = true;
-    if (byte == kLineFeed || byte == kCarriageReturn) break;
+    if (byte == text::kLineFeed || byte == text::kCarriageReturn) break;
     line.Feed(byte);
   }
   return line.size();
@@ -176,17 +176,17 @@ void StreamConsole::WriteBuf(const ChannelBuffer& chars, int count) {
   // result and its line end: copied and scanned in one or two blocks, and
   // kept if they are that. The second block is read only when the drain
   // reaches it: what the channel holds there was stored only just now.
-  using bytes::Block;
+  using text::Block;
   constexpr int kHalf = kShortDrain / 2;
   if (!to_terminal_ && count <= kShortDrain && output_size_ <= kBlockSize - kShortDrain) {
     Char* const to = output_ + output_size_;
-    const Block head = bytes::Load<Block>(chars);
-    bytes::Store(to, head);
-    int clean = bytes::FirstBelowBlank(head);
+    const Block head = text::Load<Block>(chars);
+    text::Store(to, head);
+    int clean = text::FirstBelowBlank(head);
     if (count > kHalf) {
-      const Block tail = bytes::Load<Block>(chars + kHalf);
-      bytes::Store(to + kHalf, tail);
-      if (clean == kHalf) clean += bytes::FirstBelowBlank(tail);
+      const Block tail = text::Load<Block>(chars + kHalf);
+      text::Store(to + kHalf, tail);
+      if (clean == kHalf) clean += text::FirstBelowBlank(tail);
     }
     if (clean >= count) {
       output_size_ += count;
@@ -195,8 +195,8 @@ void StreamConsole::WriteBuf(const ChannelBuffer& chars, int count) {
     // Where the line end goes follows from the count, not from the scan, so
     // that the stores after it need not wait for the scan.
     const int end = count - 2;
-    if (end >= 0 && clean >= end && bytes::IsLineEnd(chars + end)) {
-      to[end] = kLineFeed;
+    if (end >= 0 && clean >= end && text::IsLineEnd(chars + end)) {
+      to[end] = text::kLineFeed;
       output_size_ += end + 1;
       return;
     }
@@ -206,13 +206,13 @@ void StreamConsole::WriteBuf(const ChannelBuffer& chars, int count) {
 
 void StreamConsole::WriteInRuns(const Char* chars, int count) {
   for (int i = 0; i < count; ++i) {
-    const int run = bytes::CleanRun(chars + i, count - i);
+    const int run = text::CleanRun(chars + i, count - i);
     ShowBlock(chars + i, run);
     i += run;
     if (i == count) break;
-    if (chars[i] == kCarriageReturn) {
-      Emit(kLineFeed);
-    } else if (chars[i] == kBell) {
+    if (chars[i] == text::kCarriageReturn) {
+      Emit(text::kLineFeed);
+    } else if (chars[i] == text::kBell) {
       ShowBlock(chars + i, 1);
     }
   }
@@ -231,7 +231,7 @@ void StreamConsole::ShowErrorBox(const char* text) {
   Char line[64];
   const int length = static_cast<int>(std::min(std::strlen(text), sizeof line - 1));
   std::memcpy(line, text, static_cast<size_t>(length));
-  line[length] = kLineFeed;
+  line[length] = text::kLineFeed;
   WriteAll(STDERR_FILENO, line, length + 1);
 }
 
@@ -257,7 +257,7 @@ bool StreamConsole::FillInput() {
 
 bool StreamConsole::WriteOutBlock() {
   if (output_failed_) return false;
-  if (output_size_ != 0) flushed_line_end_ = output_[output_size_ - 1] == kLineFeed;
+  if (output_size_ != 0) flushed_line_end_ = output_[output_size_ - 1] == text::kLineFeed;
   const bool ok = WriteAll(STDOUT_FILENO, output_, output_size_);
   output_size_ = 0;
   output_failed_ = !ok;
@@ -268,8 +268,8 @@ void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
   if (count == 0) return;
   if (to_terminal_) {
     for (int i = 0; i < count; ++i) {
-      if (chars[i] == kBell) {
-        Emit(kBell);
+      if (chars[i] == text::kBell) {
+        Emit(text::kBell);
         continue;
       }
       char bytes[4];
@@ -281,7 +281,7 @@ void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
   while (count > 0) {
     if (output_size_ == kBlockSize && !WriteOutBlock()) Gone();
     const int room = std::min(count, kBlockSize - output_size_);
-    bytes::CopyChars(output_ + output_size_, chars, room);
+    text::CopyChars(output_ + output_size_, chars, room);
     output_size_ += room;
     chars += room;
     count -= room;
@@ -294,14 +294,14 @@ void StreamConsole::Emit(Char byte) {
 }
 
 bool StreamConsole::AtLineStart() const {
-  return output_size_ == 0 ? flushed_line_end_ : output_[output_size_ - 1] == kLineFeed;
+  return output_size_ == 0 ? flushed_line_end_ : output_[output_size_ - 1] == text::kLineFeed;
 }
 
 // So that whatever follows, the shell's prompt among it, starts a line.
 void StreamConsole::EndTranscriptLine() {
   if (AtLineStart() || output_failed_) return;
   if (output_size_ == kBlockSize) WriteOutBlock();
-  output_[output_size_++] = kLineFeed;
+  output_[output_size_++] = text::kLineFeed;
 }
 
 void StreamConsole::Gone() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }

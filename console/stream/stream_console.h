@@ -1,9 +1,9 @@
 #pragma once
 
-#include "bytes/byte_runs.h"
 #include "console/console.h"
+#include "console/screen/line_ends.h"
 #include "console/system/standard_files.h"
-#include "console/text/line_ends.h"
+#include "text/byte_runs.h"
 
 namespace console {
 
@@ -36,9 +36,9 @@ class StreamConsole final : public Console {
 
   // A short line as it is handed over: typed characters, CR LF in place of
   // the LF, in two words.
-  static constexpr int kShortLine = sizeof(bytes::TwoWords);
+  static constexpr int kShortLine = sizeof(text::TwoWords);
   struct ShortLine {
-    bytes::TwoWords words = {};
+    text::TwoWords words = {};
     int length = -1;  // of the typed characters; -1 when not a short line
   };
 
@@ -72,7 +72,7 @@ class StreamConsole final : public Console {
   // while they fit, and by the slow way to a terminal or a full block.
   void ShowBlock(const Char* chars, int count) {
     if (!to_terminal_ && count <= kBlockSize - output_size_) {
-      bytes::CopyChars(output_ + output_size_, chars, count);
+      text::CopyChars(output_ + output_size_, chars, count);
       output_size_ += count;
       return;
     }

@@ -24,4 +24,6 @@ bool OpenStandardFiles(ClosedStandardFiles& closed) {
   return true;
 }
 
+bool InputAndOutputAreATerminal() { return isatty(STDIN_FILENO) != 0 && isatty(STDOUT_FILENO) != 0; }
+
 }  // namespace console

@@ -2,6 +2,9 @@
 
 namespace console {
 
+/// The exit code of a task start-up that failed.
+inline constexpr int kStartFailed = 255;
+
 /// Which of the standard files the process was started without.
 struct ClosedStandardFiles {
   bool input = false;
@@ -14,5 +17,9 @@ struct ClosedStandardFiles {
 /// be taken for the keyboard or the screen. Runs before anything else opens
 /// a descriptor. False when /dev/null cannot be opened.
 bool OpenStandardFiles(ClosedStandardFiles& closed);
+
+/// Whether the standard input and output are both a terminal: a person
+/// types at the keyboard and reads the screen.
+bool InputAndOutputAreATerminal();
 
 }  // namespace console

@@ -1,6 +1,6 @@
 #include "console/terminal/key_decoder.h"
 
-#include "console/text/cp1252.h"
+#include "text/cp1252.h"
 
 namespace console {
 
@@ -35,7 +35,7 @@ int KeyDecoder::Feed(std::uint8_t byte) {
         case '_':
           state_ = State::kString;
           return kNoKey;
-        case kEscape:
+        case text::kEscape:
           return kNoKey;  // ESC ESC: the first stands alone, and is ignored
         default:
           // Alt with a key, consumed whole. A control code is not part of it.
@@ -74,9 +74,9 @@ int KeyDecoder::Feed(std::uint8_t byte) {
       return byte < 0x20 ? Ground(byte) : kNoKey;
 
     case State::kString:
-      if (byte == kBell || ++length_ > kMaxString)
+      if (byte == text::kBell || ++length_ > kMaxString)
         state_ = State::kGround;
-      else if (byte == kEscape)
+      else if (byte == text::kEscape)
         state_ = State::kStringEscape;
       return kNoKey;
 
@@ -87,19 +87,19 @@ int KeyDecoder::Feed(std::uint8_t byte) {
     case State::kUtf8:
       if ((byte & 0xC0) != 0x80) {
         // Broken UTF-8: drop what came so far and read this byte afresh.
-        character_ = Utf8Decoder();
+        character_ = text::Utf8Decoder();
         state_ = State::kGround;
         return Ground(byte);
       }
       switch (character_.Feed(byte)) {
-        case Utf8Decoder::Step::kMore:
+        case text::Utf8Decoder::Step::kMore:
           return kNoKey;
-        case Utf8Decoder::Step::kMalformed:
+        case text::Utf8Decoder::Step::kMalformed:
           state_ = State::kGround;
           return kNoKey;
-        case Utf8Decoder::Step::kCharacter: {
+        case text::Utf8Decoder::Step::kCharacter: {
           state_ = State::kGround;
-          const int code = CodeOf(character_.character());
+          const int code = text::CodeOf(character_.character());
           return code >= 0 ? code : kNoKey;
         }
       }
@@ -108,7 +108,7 @@ int KeyDecoder::Feed(std::uint8_t byte) {
 }
 
 int KeyDecoder::Ground(std::uint8_t byte) {
-  if (byte == kEscape) {
+  if (byte == text::kEscape) {
     state_ = State::kAfterEscape;
     length_ = 1;
     return kNoKey;
@@ -118,7 +118,7 @@ int KeyDecoder::Ground(std::uint8_t byte) {
     // Bytes 128 to 159 would be C1 control codes on such a terminal.
     return byte >= 0xA0 ? byte : kNoKey;
   }
-  if (character_.Feed(byte) == Utf8Decoder::Step::kMalformed) return kNoKey;
+  if (character_.Feed(byte) == text::Utf8Decoder::Step::kMalformed) return kNoKey;
   state_ = State::kUtf8;
   return kNoKey;
 }

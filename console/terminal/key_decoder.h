@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "console/text/utf8.h"
+#include "text/utf8.h"
 
 #include "console/screen/keys.h"
 
@@ -49,7 +49,7 @@ class KeyDecoder {
   int length_ = 0;     // bytes of the escape sequence so far
   int remaining_ = 0;  // mouse bytes still to come
   int parameter_ = 0;  // the CSI sequence's first parameter so far
-  Utf8Decoder character_;
+  text::Utf8Decoder character_;
 };
 
 }  // namespace console

@@ -9,10 +9,10 @@
 #include <cstring>
 
 #include "console/screen/keys.h"
+#include "console/system/terminal_glyph.h"
 #include "console/system/write_all.h"
 #include "console/terminal/error_box.h"
 #include "console/terminal/title_text.h"
-#include "console/text/terminal_glyph.h"
 
 namespace console {
 
@@ -125,7 +125,7 @@ void TerminalConsole::ShowErrorBox(const char* text) {
   bool dismissed = false;
   while (!dismissed && Flush()) {
     const Input input = ReadInput(-1, [&dismissed](int key) {
-      dismissed = dismissed || key == kEnterKey || key == kBlank || key == kEscapeKey;
+      dismissed = dismissed || key == kEnterKey || key == text::kBlank || key == kEscapeKey;
       return true;
     });
     if (input == Input::kGone) break;

@@ -3,12 +3,12 @@
 #include "console/console.h"
 #include "console/screen/keyboard_line.h"
 #include "console/system/signal_watch.h"
+#include "console/system/terminal_glyph.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/paste_router.h"
 #include "console/terminal/raw_terminal.h"
 #include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_output.h"
-#include "console/text/terminal_glyph.h"
 
 namespace console {
 

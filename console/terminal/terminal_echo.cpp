@@ -1,9 +1,9 @@
 #include "console/terminal/terminal_echo.h"
 
-#include "console/text/control_codes.h"
+#include "text/control_codes.h"
 
 namespace console {
 
-void TerminalEcho::LineEnded(Screen& screen) { output_.Show(screen, kCarriageReturn); }
+void TerminalEcho::LineEnded(Screen& screen) { output_.Show(screen, text::kCarriageReturn); }
 
 }  // namespace console

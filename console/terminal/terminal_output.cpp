@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "console/text/terminal_glyph.h"
+#include "console/system/terminal_glyph.h"
 
 namespace console {
 

@@ -1,6 +1,6 @@
 #include "console/terminal/title_text.h"
 
-#include "console/text/utf8.h"
+#include "text/utf8.h"
 
 namespace console {
 
@@ -9,14 +9,14 @@ namespace {
 // Length of the well-formed UTF-8 character at `text`, or 0. C1 control
 // characters (U+0080 to U+009F) count as malformed here.
 int CharacterLength(const unsigned char* text) {
-  Utf8Decoder decoder;
+  text::Utf8Decoder decoder;
   for (int length = 1;; ++length) {
     switch (decoder.Feed(text[length - 1])) {
-      case Utf8Decoder::Step::kMore:
+      case text::Utf8Decoder::Step::kMore:
         break;
-      case Utf8Decoder::Step::kMalformed:
+      case text::Utf8Decoder::Step::kMalformed:
         return 0;
-      case Utf8Decoder::Step::kCharacter:
+      case text::Utf8Decoder::Step::kCharacter:
         return decoder.character() >= 0xA0 ? length : 0;
     }
   }

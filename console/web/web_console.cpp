@@ -9,7 +9,7 @@
 #include "console/screen/event_turns.h"
 #include "console/screen/keys.h"
 #include "console/screen/screen_text.h"
-#include "console/text/cp1252.h"
+#include "text/cp1252.h"
 
 namespace console {
 
@@ -103,7 +103,7 @@ bool WebConsole::TakeQueuedEvents() {
     if (type == kEventClose) {
       close = true;
     } else if (type == kEventKey) {
-      const int key = KeyOfCharacter(static_cast<char32_t>(value));
+      const int key = text::KeyOfCharacter(static_cast<char32_t>(value));
       if (key >= 0 && line_.Key(key) == KeyboardLine::Action::kBreak) ScreenSession::Break();
     } else if (type == kEventPaste) {
       TakePaste();
@@ -116,7 +116,7 @@ void WebConsole::TakePaste() {
   static int characters[4096];
   for (int count; (count = TakePasted(characters, std::size(characters))) > 0;) {
     for (int i = 0; i < count; ++i) {
-      if (const int key = KeyOfCharacter(static_cast<char32_t>(characters[i])); key >= 0) line_.PasteKey(key);
+      if (const int key = text::KeyOfCharacter(static_cast<char32_t>(characters[i])); key >= 0) line_.PasteKey(key);
     }
   }
   if (!line_.EndPaste()) Beep();  // too large, or no memory: refused
@@ -145,7 +145,7 @@ void WebConsole::ShowChanges() {
   for (int row = 0; row < Screen::kRows; ++row) {
     char32_t characters[Screen::kColumns];
     RowUnicode(screen, row, 0, Screen::kColumns, characters);
-    for (const char32_t character : characters) size += EncodeUtf8(character, rows + size);
+    for (const char32_t character : characters) size += text::EncodeUtf8(character, rows + size);
     rows[size++] = '\n';
   }
   rows[size] = '\0';
@@ -168,6 +168,6 @@ void WebConsole::Erased(Screen& screen) {
   changed_ = true;
 }
 
-void WebConsole::LineEnded(Screen& screen) { Typed(screen, kCarriageReturn); }
+void WebConsole::LineEnded(Screen& screen) { Typed(screen, text::kCarriageReturn); }
 
 }  // namespace console

@@ -197,10 +197,10 @@ bool ClipboardTransfer::Feed(const std::uint8_t* bytes, std::size_t count) {
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint8_t byte = bytes[i];
     // Broken UTF-8: what came of the character goes, and the byte is read afresh.
-    if (utf8_.pending() && (byte & 0xC0) != 0x80) utf8_ = Utf8Decoder();
+    if (utf8_.pending() && (byte & 0xC0) != 0x80) utf8_ = text::Utf8Decoder();
     char32_t character = byte;
     if (byte >= 0x80) {
-      if (utf8_.Feed(byte) != Utf8Decoder::Step::kCharacter) continue;
+      if (utf8_.Feed(byte) != text::Utf8Decoder::Step::kCharacter) continue;
       character = utf8_.character();
     }
     if (!events_.OnPasteCharacter(character)) return false;
@@ -214,7 +214,7 @@ void ClipboardTransfer::Finish(bool whole) {
   xcb_flush(connection_);
   requestor_ = 0;
   state_ = State::kIdle;
-  utf8_ = Utf8Decoder();
+  utf8_ = text::Utf8Decoder();
   events_.OnPasteEnd(whole);
   StartWaiting();
 }

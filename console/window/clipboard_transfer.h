@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "console/text/utf8.h"
+#include "text/utf8.h"
 
 struct xcb_connection_t;
 
@@ -73,7 +73,7 @@ class ClipboardTransfer final : public QAbstractNativeEventFilter {
   xcb_window_t requestor_ = 0;  // a window of the transfer's own, while it runs
   QClipboard::Mode mode_ = QClipboard::Clipboard;
   State state_ = State::kIdle;
-  Utf8Decoder utf8_;
+  text::Utf8Decoder utf8_;
   QList<QClipboard::Mode> waiting_;
   QTimer quiet_;  // an owner that stops answering
 };

@@ -3,7 +3,7 @@
 #include <QKeyEvent>
 
 #include "console/screen/keys.h"
-#include "console/text/cp1252.h"
+#include "text/cp1252.h"
 
 namespace console {
 
@@ -37,7 +37,7 @@ int KeyOf(const QKeyEvent& event) {
   }
   const QString text = event.text();
   if (text.size() != 1) return kNoKey;  // none, or outside the basic plane
-  const int code = CodeOf(text.at(0).unicode());
+  const int code = text::CodeOf(text.at(0).unicode());
   return code >= 0 ? code : kNoKey;
 }
 

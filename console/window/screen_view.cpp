@@ -16,10 +16,10 @@
 #include <algorithm>
 
 #include "console/screen/keys.h"
-#include "console/text/cp1252.h"
 #include "console/window/grid_font.h"
 #include "console/window/key_mapping.h"
 #include "console/window/screen_accessible.h"
+#include "text/cp1252.h"
 
 namespace console {
 
@@ -147,7 +147,7 @@ void ScreenView::paintEvent(QPaintEvent* event) {
       if (selected) painter.fillRect(Cell(row, column), palette().text());
       const Char code = screen_.cell(row, column);
       if (code == ' ') continue;
-      const char32_t character = UnicodeOf(code);
+      const char32_t character = text::UnicodeOf(code);
       painter.setPen(selected ? palette().base().color() : palette().text().color());
       painter.drawText(column * cell_width_, row * cell_height_ + ascent_, QString::fromUcs4(&character, 1));
     }

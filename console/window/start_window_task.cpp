@@ -8,7 +8,6 @@
 
 #include "console/system/signal_watch.h"
 #include "console/system/standard_files.h"
-#include "console/system/start_task.h"
 #include "console/window/window_console.h"
 
 namespace console {

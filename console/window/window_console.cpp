@@ -11,10 +11,10 @@
 #include "console/screen/event_turns.h"
 #include "console/screen/keys.h"
 #include "console/system/signal_watch.h"
-#include "console/text/control_codes.h"
-#include "console/text/cp1252.h"
 #include "console/window/console_window.h"
 #include "runtime/stop_program.h"
+#include "text/control_codes.h"
+#include "text/cp1252.h"
 
 namespace console {
 
@@ -117,7 +117,7 @@ void WindowConsole::OnSignal() {
 void WindowConsole::OnPasteBegin() { line_.BeginPaste(); }
 
 bool WindowConsole::OnPasteCharacter(char32_t character) {
-  const int key = KeyOfCharacter(character);
+  const int key = text::KeyOfCharacter(character);
   return key < 0 || line_.PasteKey(key);
 }
 
@@ -146,7 +146,7 @@ void WindowConsole::Erased(Screen& screen) {
   Repaint(mark);
 }
 
-void WindowConsole::LineEnded(Screen& screen) { Typed(screen, kCarriageReturn); }
+void WindowConsole::LineEnded(Screen& screen) { Typed(screen, text::kCarriageReturn); }
 
 WindowConsole::Mark WindowConsole::MarkScreen() const {
   return {session_.screen()->row(), session_.screen()->scrolls()};

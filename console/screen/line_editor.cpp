@@ -1,11 +1,11 @@
-#include "console/text/line_editor.h"
+#include "console/screen/line_editor.h"
 
-#include "console/text/control_codes.h"
+#include "text/control_codes.h"
 
 namespace console {
 
 LineEditor::Effect LineEditor::Feed(Char key) {
-  if (key == kBackspace) {
+  if (key == text::kBackspace) {
     if (size_ == 0) return Effect::kNone;
     --size_;
     return Effect::kErased;
@@ -16,8 +16,8 @@ LineEditor::Effect LineEditor::Feed(Char key) {
 }
 
 int LineEditor::HandOver(Char* line, int size) {
-  line[size] = kCarriageReturn;
-  line[size + 1] = kLineFeed;
+  line[size] = text::kCarriageReturn;
+  line[size + 1] = text::kLineFeed;
   return size + 2;
 }
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "console/text/control_codes.h"
+#include "text/control_codes.h"
 
 // The word and byte tricks of the core and the consoles alike, in one
 // idiom: characters held as a vector of the compiler's, moved, compared and
@@ -15,9 +15,7 @@
 static_assert(std::endian::native == std::endian::little,
               "the word tricks take the first character as the lowest byte");
 
-namespace bytes {
-
-using Char = std::uint8_t;
+namespace text {
 
 /// A comparison of two vectors gives a byte of ones for each character
 /// where it holds, and of zeros elsewhere.
@@ -56,7 +54,7 @@ void Store(Char* to, const Vector& vector) {
 /// The characters of `chars` below 32.
 template <class Vector>
 Vector BelowBlank(Vector chars) {
-  return As<Vector>(chars < Char{console::kBlank});
+  return As<Vector>(chars < Char{text::kBlank});
 }
 
 /// Where the first character below 32 of the `sizeof(Word)` at `at` is;
@@ -112,13 +110,13 @@ inline int CleanRun(const Char* chars, int count) {
     return count - 4 + FirstBelowBlank<Chars4, std::uint32_t>(chars + count - 4);
   }
   int run = 0;
-  while (run < count && chars[run] >= console::kBlank) ++run;
+  while (run < count && chars[run] >= text::kBlank) ++run;
   return run;
 }
 
 /// Whether the two characters at `at` are CR LF: looked at as one pair.
 inline bool IsLineEnd(const Char* at) {
-  constexpr Chars2 kLineEnd = {console::kCarriageReturn, console::kLineFeed};
+  constexpr Chars2 kLineEnd = {text::kCarriageReturn, text::kLineFeed};
   return Load<std::uint16_t>(at) == As<std::uint16_t>(kLineEnd);
 }
 
@@ -153,4 +151,4 @@ inline void CopyChars(Char* to, const Char* from, int count) {
   }
 }
 
-}  // namespace bytes
+}  // namespace text

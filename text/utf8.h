@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace console {
+namespace text {
 
 /// UTF-8 taken a byte at a time, for bytes from 0x80 up: only well-formed
 /// characters come out, never an overlong form, a surrogate or a value past
@@ -26,4 +26,4 @@ class Utf8Decoder {
   char32_t minimum_ = 0;  // the least value of that many bytes
 };
 
-}  // namespace console
+}  // namespace text

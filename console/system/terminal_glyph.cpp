@@ -1,10 +1,10 @@
-#include "console/text/terminal_glyph.h"
+#include "console/system/terminal_glyph.h"
 
 #include <langinfo.h>
 #include <clocale>
 #include <cstring>
 
-#include "console/text/cp1252.h"
+#include "text/cp1252.h"
 
 namespace console {
 
@@ -14,7 +14,7 @@ bool LocaleIsUtf8() {
 }
 
 int TerminalGlyph(Char code, bool utf8, char* out) {
-  if (utf8) return EncodeUtf8(UnicodeOf(code), out);
+  if (utf8) return text::EncodeUtf8(text::UnicodeOf(code), out);
   // DEL and 128 to 159 are control codes on an 8-bit terminal (0x9B is CSI).
   out[0] = (code < 127 || code >= 160) ? static_cast<char>(code) : '?';
   return 1;

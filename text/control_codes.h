@@ -1,8 +1,12 @@
 #pragma once
 
-#include "console/console.h"
+#include <cstdint>
 
-namespace console {
+namespace text {
+
+/// A character of the system character set, as the channels and the
+/// consoles hold it.
+using Char = std::uint8_t;
 
 /// The character codes the channels and the consoles give a meaning to.
 inline constexpr Char kBell = 7;
@@ -12,4 +16,4 @@ inline constexpr Char kCarriageReturn = 13;
 inline constexpr Char kEscape = 27;
 inline constexpr Char kBlank = 32;
 
-}  // namespace console
+}  // namespace text

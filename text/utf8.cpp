@@ -1,6 +1,6 @@
-#include "console/text/utf8.h"
+#include "text/utf8.h"
 
-namespace console {
+namespace text {
 
 Utf8Decoder::Step Utf8Decoder::Feed(std::uint8_t byte) {
   if (remaining_ == 0) {
@@ -26,4 +26,4 @@ Utf8Decoder::Step Utf8Decoder::Feed(std::uint8_t byte) {
   return well_formed ? Step::kCharacter : Step::kMalformed;
 }
 
-}  // namespace console
+}  // namespace text

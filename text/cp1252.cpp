@@ -1,6 +1,6 @@
-#include "console/text/cp1252.h"
+#include "text/cp1252.h"
 
-namespace console {
+namespace text {
 
 namespace {
 
@@ -58,4 +58,4 @@ int EncodeUtf8(char32_t c, char* out) {
   return 4;
 }
 
-}  // namespace console
+}  // namespace text

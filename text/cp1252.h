@@ -2,9 +2,9 @@
 
 #include <cstdint>
 
-#include "console/console.h"
+#include "text/control_codes.h"
 
-namespace console {
+namespace text {
 
 /// The Unicode character a code of the system character set (Windows-1252)
 /// stands for; U+FFFD for the codes that set leaves undefined and for the
@@ -24,4 +24,4 @@ int KeyOfCharacter(char32_t character);
 /// Appends `character` as UTF-8 to `out`; returns the bytes written (1 to 4).
 int EncodeUtf8(char32_t character, char* out);
 
-}  // namespace console
+}  // namespace text
