@@ -83,7 +83,12 @@ void TerminalConsole::WriteBuf(const ChannelBuffer& chars, int count) {
   for (int i = 0; i < count; ++i) output_.Show(*session_.screen(), chars[i]);
 }
 
+// While the program runs on without waiting (a paste, keys typed ahead),
+// the output goes out and the input is looked at once a turn: in large
+// writes, and with few polls.
 void TerminalConsole::HandleEvents() {
+  if (!turns_.Due()) return;
+  turns_.Given();
   FlushOrClose();
   for (;;) {
     const Input input = ReadInput(0, [this](int key) { return Dispatch(key); });

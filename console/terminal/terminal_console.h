@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/screen/event_turns.h"
 #include "console/screen/keyboard_line.h"
 #include "console/system/signal_watch.h"
 #include "console/system/terminal_glyph.h"
@@ -73,6 +74,7 @@ class TerminalConsole final : public Console, private TerminalSink, private Inpu
   bool in_box_ = false;  // the error box is up: the close key does nothing
   bool away_ = false;    // in the background, or the terminal not taken back since
   PasteRouter paste_;
+  EventTurns turns_;           // while the program runs on without waiting
   bool paste_paused_ = false;  // a paste is under way, and quiet for a while
 
   TerminalOutput output_{utf8_, *this};

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <iterator>
 
-#include "console/screen/event_turns.h"
 #include "console/screen/keys.h"
 #include "console/screen/screen_text.h"
 #include "text/cp1252.h"
@@ -68,7 +67,7 @@ void WebConsole::WriteBuf(const ChannelBuffer& chars, int count) {
 }
 
 void WebConsole::HandleEvents() {
-  if (emscripten_get_now() - last_turn_ms_ < kEventTurnEveryMs) return;
+  if (!turns_.Due()) return;
   BrowserTurn(0);  // the page draws, and its keys come in
   if (TakeQueuedEvents()) session_.Close();
 }
@@ -125,7 +124,7 @@ void WebConsole::TakePaste() {
 void WebConsole::BrowserTurn(int timeout_ms) {
   ShowChanges();
   WaitForEvent(timeout_ms);
-  last_turn_ms_ = emscripten_get_now();
+  turns_.Given();
 }
 
 void WebConsole::CreateWindow() {

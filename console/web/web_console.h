@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/console.h"
+#include "console/screen/event_turns.h"
 #include "console/screen/keyboard_line.h"
 
 namespace console {
@@ -40,7 +41,7 @@ class WebConsole final : public Console, private LineEcho {
   bool changed_ = true;  // the screen differs from what the page shows
   int shown_row_ = 0;    // the cursor's row and the scroll count then
   unsigned shown_scrolls_ = 0;
-  double last_turn_ms_ = 0;
+  EventTurns turns_;
 };
 
 }  // namespace console

@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "console/screen/event_turns.h"
 #include "console/screen/keys.h"
 #include "console/system/signal_watch.h"
 #include "console/window/console_window.h"
@@ -56,9 +55,9 @@ void WindowConsole::WriteBuf(const ChannelBuffer& chars, int count) {
 }
 
 void WindowConsole::HandleEvents() {
-  if (since_turn_.isValid() && since_turn_.elapsed() < kEventTurnEveryMs) return;
+  if (!turns_.Due()) return;
   QApplication::processEvents();
-  since_turn_.start();
+  turns_.Given();
   ActOnRequests();
 }
 

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <QElapsedTimer>
-
 #include "console/console.h"
+#include "console/screen/event_turns.h"
 #include "console/screen/keyboard_line.h"
 #include "console/screen/screen.h"
 #include "console/window/screen_view.h"
@@ -77,7 +76,7 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
   bool close_requested_ = false;
   QSocketNotifier* signals_ = nullptr;  // while signals are watched
   QMessageBox* box_ = nullptr;          // while the error box is shown
-  QElapsedTimer since_turn_;            // since the event loop last ran
+  EventTurns turns_;
 };
 
 }  // namespace console
