@@ -248,9 +248,14 @@ int ComparePair(const std::string& first, const std::string& second) {
 
 // Usage: calc16-compare [--quick] [PROGRAM]; PROGRAM is the calc16 built
 // beside it unless given. calc16-compare --pair FIRST SECOND times two
-// builds against each other.
+// builds against each other. calc16-compare --workload N FILE writes the
+// input of N cycles the figures are taken over, for other measures of it.
 int main(int argc, char** argv) {
   if (argc == 4 && std::strcmp(argv[1], "--pair") == 0) return calc16_bench::ComparePair(argv[2], argv[3]);
+  if (argc == 4 && std::strcmp(argv[1], "--workload") == 0) {
+    calc16_bench::WriteWorkload(std::atoi(argv[2]), argv[3], "/dev/null");
+    return 0;
+  }
   const bool quick = argc > 1 && std::strcmp(argv[1], "--quick") == 0;
   const int program = quick ? 2 : 1;
   return calc16_bench::Main(quick, argc > program ? argv[program] : CALC16_PATH);
