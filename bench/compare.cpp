@@ -1,6 +1,8 @@
 // Throughput, memory and start-up of calc16, each beside the floor the
 // machine sets and beside bc doing the same work.
 // Usage: calc16-compare [--quick] [PROGRAM] | --pair PROGRAM PROGRAM
+#include <fcntl.h>
+#include <sched.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -50,6 +52,37 @@ void WriteWorkload(int cycles, const std::string& calc16_input, const std::strin
   calc16 << "0\n0\nS\n";
 }
 
+// Writes the file at `path` again in one write: a file written in small
+// writes is read back more slowly (the page cache holds it in small
+// pieces), which would make the floor slower than cat at its fastest.
+void WriteInOneGo(const std::string& path) {
+  std::string bytes;
+  {
+    std::ifstream in(path, std::ios::binary);
+    bytes.assign(std::istreambuf_iterator<char>(in), {});
+  }
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC);
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) || close(fd) != 0) {
+    std::fprintf(stderr, "cannot write %s again\n", path.c_str());
+    std::exit(1);
+  }
+}
+
+// Runs this process and the programs it times on one processor, the last
+// it may use, so that a pair always meets the same processor and caches.
+void PinToOneProcessor() {
+  cpu_set_t allowed;
+  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return;
+  for (std::size_t cpu = CPU_SETSIZE; cpu-- > 0;) {
+    if (!CPU_ISSET(cpu, &allowed)) continue;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(cpu, &one);
+    sched_setaffinity(0, sizeof one, &one);
+    return;
+  }
+}
+
 // Whether bc printed calc16's results, in order: all but the stop's line.
 // Read as streams, so that this process stays small: a child's peak memory
 // counts the process it was forked from.
@@ -82,11 +115,12 @@ Ratio Summary(std::vector<double> ratios) {
 
 struct Figures {
   int cycles;
-  double calc16;  // seconds, file to /dev/null
-  Ratio file;     // calc16 over cat, file to /dev/null
-  Ratio pipes;    // calc16 over cat, both sides pipes
-  double bc;      // seconds
-  Ratio bc_over;  // bc over calc16
+  double calc16;      // seconds, file to /dev/null
+  double floor_rate;  // bytes a second cat moves, file to /dev/null
+  Ratio file;         // calc16 over cat, file to /dev/null
+  Ratio pipes;        // calc16 over cat, both sides pipes
+  double bc;          // seconds
+  Ratio bc_over;      // bc over calc16
   long max_rss_kb;
 };
 
@@ -103,9 +137,11 @@ Figures Measure(const std::string& calc16, int cycles, int runs, const std::stri
   const std::string input = dir + "/input", bc_input = dir + "/input.bc", transcript = dir + "/transcript",
                     bc_output = dir + "/bc-output";
   WriteWorkload(cycles, input, bc_input);
+  WriteInOneGo(input);
 
   // The same work: bc's results must be calc16's (all but the stop's line).
   RunProgram({calc16}, input, transcript);
+  WriteInOneGo(transcript);
   RunProgram({"bc", "-q", bc_input}, "/dev/null", bc_output);
   if (!SameResults(transcript, bc_output)) {
     std::fprintf(stderr, "bc and calc16 disagree at N = %d\n", cycles);
@@ -117,48 +153,48 @@ Figures Measure(const std::string& calc16, int cycles, int runs, const std::stri
   const std::string piped = "cat " + input + " | " + calc16 + " | cat";
   const std::string piped_floor = "cat " + input + " | cat - " + transcript + " | cat";
 
-  std::vector<double> calc16_times, file, pipes, bc_times, bc_over;
+  std::vector<double> calc16_times, floor_times, file, pipes, bc_times, bc_over;
   for (int run = 0; run < runs; ++run) {
     const Timed ours = Run({calc16}, input, "/dev/null");
     calc16_times.push_back(ours.seconds);
-    file.push_back(ours.seconds / Run({"cat", "-", transcript}, input, "/dev/null").seconds);
+    floor_times.push_back(Run({"cat", "-", transcript}, input, "/dev/null").seconds);
+    file.push_back(ours.seconds / floor_times.back());
     pipes.push_back(Run({"sh", "-c", piped}, "/dev/null", "/dev/null").seconds /
                     Run({"sh", "-c", piped_floor}, "/dev/null", "/dev/null").seconds);
     const double bc = Run({"bc", "-q", bc_input}, "/dev/null", "/dev/null").seconds;
     bc_times.push_back(bc);
     bc_over.push_back(bc / Run({calc16}, input, "/dev/null").seconds);
   }
-  return {cycles,
-          Median(calc16_times),
-          Summary(file),
-          Summary(pipes),
-          Median(bc_times),
-          Summary(bc_over),
-          PeakMemoryKb({calc16}, input, runs)};
+  const double moved = static_cast<double>(std::filesystem::file_size(input) + std::filesystem::file_size(transcript));
+  return {cycles,           Median(calc16_times), moved / Median(floor_times),        Summary(file), Summary(pipes),
+          Median(bc_times), Summary(bc_over),     PeakMemoryKb({calc16}, input, runs)};
 }
 
 const char* Verdict(bool met) { return met ? "met" : "NOT met"; }
 
 int Main(bool quick, const char* program) {
+  PinToOneProcessor();
   char dir[] = "/tmp/calc16-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
   const std::vector<int> sizes = quick ? std::vector<int>{1000, 10000} : std::vector<int>{1000, 100000, 1000000};
   const int runs = quick ? 3 : 21;
 
   std::printf(
-      "Throughput (%d runs; ratios are the median of paired runs, least and most in brackets;\n"
-      "the floor is cat moving the same input and transcript)\n\n",
+      "Throughput (%d runs on one processor; ratios are the median of paired runs, least and most\n"
+      "in brackets; the floor is cat moving the same input and transcript, files written in one go)\n\n",
       runs);
   std::printf(
-      "| N | calc16 s | ns/cycle | calc16/floor, file | calc16/floor, pipes | bc s | bc/calc16 | peak RSS KiB |\n");
-  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|\n");
+      "| N | calc16 s | ns/cycle | floor GB/s | calc16/floor, file | calc16/floor, pipes | bc s | bc/calc16 | peak RSS "
+      "KiB |\n");
+  std::printf("|---:|---:|---:|---:|---:|---:|---:|---:|---:|\n");
   std::vector<Figures> all;
   for (const int cycles : sizes) {
     const Figures f = Measure(program, cycles, runs, dir);
     all.push_back(f);
-    std::printf("| %d | %.4f | %.0f | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.4f | %.1f (%.1f-%.1f) | %ld |\n",
-                f.cycles, f.calc16, 1e9 * f.calc16 / f.cycles, f.file.median, f.file.least, f.file.most, f.pipes.median,
-                f.pipes.least, f.pipes.most, f.bc, f.bc_over.median, f.bc_over.least, f.bc_over.most, f.max_rss_kb);
+    std::printf("| %d | %.4f | %.0f | %.2f | %.1f (%.1f-%.1f) | %.1f (%.1f-%.1f) | %.4f | %.1f (%.1f-%.1f) | %ld |\n",
+                f.cycles, f.calc16, 1e9 * f.calc16 / f.cycles, f.floor_rate / 1e9, f.file.median, f.file.least,
+                f.file.most, f.pipes.median, f.pipes.least, f.pipes.most, f.bc, f.bc_over.median, f.bc_over.least,
+                f.bc_over.most, f.max_rss_kb);
     std::fflush(stdout);
   }
 
@@ -203,11 +239,13 @@ int Main(bool quick, const char* program) {
 // copies of one file can differ by that much: each build runs from copies
 // of its own, in turn, and the figure is the build's rather than a copy's.
 int ComparePair(const std::string& first, const std::string& second) {
+  PinToOneProcessor();
   char dir[] = "/tmp/calc16-bench-XXXXXX";
   if (mkdtemp(dir) == nullptr) return 1;
   const std::string input = std::string(dir) + "/input",
                     transcripts[] = {std::string(dir) + "/first", std::string(dir) + "/second"};
   WriteWorkload(1000000, input, std::string(dir) + "/input.bc");
+  WriteInOneGo(input);
   constexpr int kCopies = 4;
   std::vector<std::string> copies[2];
   for (int build = 0; build < 2; ++build) {
