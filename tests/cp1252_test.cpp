@@ -50,6 +50,10 @@ TEST(TitleText, ControlCodesAndBrokenCharactersBecomeQuestionMarks) {
        true, "/tmp/??x"},  // C1 control as UTF-8
       {"/tmp/\xe9\x7f", true, "/tmp/??"},
       {"/tmp/\xe9\x9b", false, "/tmp/\xe9?"},
+      // Where the shown range begins and ends.
+      {"/\x1f \x7e\x7f", true, "/? ~?"},
+      {"/\xc2\x9f\xc2\xa0", true, "/??\xc2\xa0"},
+      {"/\x9f\xa0", false, "/?\xa0"},
   };
   for (const auto& c : cases) {
     char out[64];

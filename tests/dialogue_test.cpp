@@ -99,6 +99,33 @@ INSTANTIATE_TEST_SUITE_P(
         Failure{"DivideByZero", {"1", "0", "/"}, 200, site::kDivide, " x = 1\r\n y = 0\r\n Operation: /\r\n"}),
     [](const ::testing::TestParamInfo<Failure>& failure) { return std::string(failure.param.name); });
 
+// An I/O error left pending by the console is reported by the first check
+// after it, each at its own place: each prompt, each read and the result
+// line.
+TEST(Dialogue, AnIoErrorIsReportedAtTheCheckAfterIt) {
+  struct Case {
+    int call;  // the console call that leaves it pending
+    int code;
+    runtime::Place place;
+  };
+  for (const Case& test : {
+           Case{1, 101, site::kPromptX},
+           Case{2, 100, site::kReadX},
+           Case{3, 101, site::kPromptY},
+           Case{4, 100, site::kReadY},
+           Case{5, 101, site::kPromptOperation},
+           Case{6, 100, site::kReadOperation},
+           Case{7, 101, site::kResultLine},
+       }) {
+    const Ending end = RunWithLines({"1", "2", "+", "0", "0", "S"}, test.call);
+    EXPECT_EQ(test.code, end.code) << test.call;
+    EXPECT_EQ(test.place, runtime::ERRORADDR) << test.call;
+    runtime::ReportText report;
+    runtime::FormatReport(static_cast<std::uint16_t>(test.code), test.place, report);
+    EXPECT_EQ(report.data(), end.box) << test.call;
+  }
+}
+
 TEST(Dialogue, ReportNamesCodeAndPlaceSoEveryFailingSiteReadsDifferently) {
   EXPECT_EQ("Runtime error 201 at 0001:0031.", RunWithLines({"32768"}).box);
   std::set<std::string> boxes;

@@ -41,6 +41,19 @@ TEST(KeyDecoder, EscapeSequencesAreConsumedWhole) {
        "\x1b"
        "ax",
        {'x'}},
+      {"Alt+Space", "\x1b x", {'x'}},
+      {"a control code after Escape", "\x1b\x1fx", {0x1F, 'x'}},
+      {"private parameter", "\x1b[?25hx", {'x'}},
+      {"intermediate byte", "\x1b[1 qx", {'x'}},
+      {"a control code breaks into a sequence", "\x1b[1\x1fx", {0x1F, 'x'}},
+      {"DEL breaks a sequence off", "\x1b[1\x7fx", {'x'}},
+      {"a nine in the parameter", "\x1b[2009~x", {'x'}},
+      {"a lone separator", "\x1b[;~x", {'x'}},
+      {"a long parameter", "\x1b[99999999999999999999~x", {'x'}},
+      {"a sequence past 64 bytes is broken off", "\x1b[" + std::string(62, '1') + " x", {'x'}},
+      {"a control code after SS3", "\x1bO\x1fx", {0x1F, 'x'}},
+      {"SS3 with a blank", "\x1bO x", {'x'}},
+      {"a string past 4096 bytes is broken off", "\x1b]" + std::string(4095, 'a') + "x", {'x'}},
       {"lone Escape", "\x1b", {27}},
       {"Ctrl+C breaks into a sequence", "\x1b[1\x03x", {3, 'x'}},
       {"controls pass as codes", "\x03\x04\x7f\b\r\t", {3, 4, 127, 8, 13, 9}},
@@ -63,13 +76,14 @@ TEST(KeyDecoder, Utf8BecomesTheSystemCodeOrNothing) {
       {"overlong", "\xc0\xafx\xe0\x80\xafy", {'x', 'y'}},
       {"surrogate", "\xed\xa0\x80x", {'x'}},
       {"broken off", "\xc3x", {'x'}},
+      {"broken off, then a character", "\xc3x\xc3\xa9", {'x', 0xE9}},
       {"cut at the end", "x\xe2\x82", {'x'}},
   };
   for (const auto& c : cases) EXPECT_EQ(c.keys, Decode(c.bytes)) << c.what;
 }
 
 TEST(KeyDecoder, WithoutUtf8HighBytesAreCodesExceptTheC1Range) {
-  EXPECT_EQ((std::vector<int>{0xE9, 0xA0, 'x'}), Decode("\xe9\xa0\x9b\x80x", false));
+  EXPECT_EQ((std::vector<int>{0xE9, 0xA0, 'x'}), Decode("\xe9\xa0\x9b\x80\x9fx", false));
 }
 
 }  // namespace

@@ -10,7 +10,12 @@
 
 namespace calc16_test {
 
+void ScriptedConsole::Called(std::uint16_t code) {
+  if (++calls_ == io_error_at) channel::INOUTRES = code;
+}
+
 int ScriptedConsole::ReadBuf(console::Char* buffer, int size) {
+  Called(100);
   ++reads;
   if (next_ == lines_.size()) {
     // A dialogue that keeps reading past its script would never end.
@@ -30,14 +35,16 @@ int ScriptedConsole::ReadBuf(console::Char* buffer, int size) {
 }
 
 void ScriptedConsole::WriteBuf(const console::ChannelBuffer& chars, int count) {
+  Called(101);
   writes.push_back(count);
   screen.append(reinterpret_cast<const char*>(chars), static_cast<std::size_t>(count));
 }
 
-Ending RunWithLines(std::vector<std::string> lines) {
+Ending RunWithLines(std::vector<std::string> lines, int io_error_at) {
   // A run that ended by throwing leaves the previous run's state behind.
   ResetRunState();
   ScriptedConsole console(std::move(lines));
+  console.io_error_at = io_error_at;
   try {
     calculator::RunProgram(console);
   } catch (const ProcessEnded& ended) {

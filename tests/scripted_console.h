@@ -31,6 +31,11 @@ class ScriptedConsole final : public console::Console {
   void ShowErrorBox(const char* text) override { box = text; }
   [[noreturn]] void EndProcess(int code) override { throw ProcessEnded{code}; }
 
+  /// The console call (READBUF or WRITEBUF, counted from 1) that leaves an
+  /// I/O error pending, as a channel whose device failed would: READBUF
+  /// 100, WRITEBUF 101; -1: none.
+  int io_error_at = -1;
+
   std::string screen;
   std::vector<int> writes;  // the count of each WRITEBUF
   int reads = 0;
@@ -39,9 +44,12 @@ class ScriptedConsole final : public console::Console {
   std::string box;
 
  private:
+  void Called(std::uint16_t code);
+
   std::vector<std::string> lines_;
   bool as_is_;
   std::size_t next_ = 0;
+  int calls_ = 0;
 };
 
 /// How an in-process run of the whole program ended.
@@ -52,7 +60,8 @@ struct Ending {
   bool inactive;
 };
 
-/// Runs the program from start-up over a console typing `lines`.
-Ending RunWithLines(std::vector<std::string> lines);
+/// Runs the program from start-up over a console typing `lines`; with an
+/// I/O error pending from the console call `io_error_at` on.
+Ending RunWithLines(std::vector<std::string> lines, int io_error_at = -1);
 
 }  // namespace calc16_test

@@ -110,7 +110,6 @@ int KeyDecoder::Feed(std::uint8_t byte) {
 int KeyDecoder::Ground(std::uint8_t byte) {
   if (byte == text::kEscape) {
     state_ = State::kAfterEscape;
-    length_ = 1;
     return kNoKey;
   }
   if (byte < 0x80) return byte;

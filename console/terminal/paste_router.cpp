@@ -22,11 +22,4 @@ PasteRouter::Route PasteRouter::End(KeyboardLine& line) {
   return line.EndPaste() ? Route::kPasted : Route::kRefused;
 }
 
-void PasteRouter::Drop(KeyboardLine& line) {
-  if (!pasting_) return;
-  pasting_ = false;
-  line.RefusePaste();
-  line.EndPaste();
-}
-
 }  // namespace console

@@ -18,8 +18,9 @@ class PasteRouter {
   Route Take(int key, KeyboardLine& line);
   /// The paste under way ends, as at its end marker.
   Route End(KeyboardLine& line);
-  /// The paste under way is broken off: what came of it goes.
-  void Drop(KeyboardLine& line);
+  /// The paste under way is broken off by the break, which ends the
+  /// dialogue: what came of it is never taken.
+  void Drop() { pasting_ = false; }
   bool pasting() const { return pasting_; }
 
  private:

@@ -195,7 +195,7 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   const bool typed_break = paste_.pasting() && paste_paused_ && got == 1 && burst_[0] == kBreakKey;
   paste_paused_ = false;
   if (typed_break) {
-    paste_.Drop(line_);  // what came of the paste goes with the break
+    paste_.Drop();  // what came of the paste goes with the break
     burst_pos_ = burst_end_;
     on_key(kBreakKey);
     return Input::kKeys;

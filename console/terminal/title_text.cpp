@@ -31,7 +31,7 @@ void CleanTitle(const char* text, bool utf8, char* out) {
     int keep = 0;
     if (*in >= 0x20 && *in < 0x7F) {
       keep = 1;
-    } else if (*in >= 0x80) {
+    } else {
       keep = utf8 ? CharacterLength(in) : (*in >= 0xA0 ? 1 : 0);
     }
     if (keep == 0) {

@@ -608,6 +608,9 @@ TEST(Terminal, PastePastAMebibyteIsRefusedWithABeep) {
   calc.Type("5\r");
   ASSERT_TRUE(calc.WaitFor(" x = \a5\r\n y = "));
   EXPECT_EQ(std::string::npos, calc.output().find("11")) << "some of the paste was taken";
+  // The next paste has the whole bound to itself again.
+  calc.TypeWhileReading(Pasted("6\r"));
+  ASSERT_TRUE(calc.WaitFor(" y = 6\r\n Operation: "));
   calc.Type("\x04");
   EXPECT_EQ(255, calc.ExitCode());
 }
