@@ -13,7 +13,9 @@ ConsoleWindow::ConsoleWindow(const Screen& screen, WindowEvents& events)
     : view_(new ScreenView(screen, events)), events_(events), destroy_watch_(*this, events) {
   QCoreApplication::instance()->installNativeEventFilter(&destroy_watch_);
   setWidget(view_);
-  setFocusProxy(view_);
+  // The keyboard goes to the grid alone: a window or viewport that said it
+  // had the focus would hide the grid from a screen reader's search for it.
+  setFocusPolicy(Qt::NoFocus);
   // Around a grid smaller than the view, the grid's background, not the widget's.
   setBackgroundRole(QPalette::Base);
   setWindowIcon(ProjectIcon());

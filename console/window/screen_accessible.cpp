@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "console/screen/screen.h"
+#include "console/window/console_window.h"
 #include "console/window/screen_view.h"
 
 namespace console {
@@ -63,6 +64,11 @@ class Accessible final : public QAccessibleWidget, public QAccessibleTextInterfa
 
 QAccessibleInterface* ScreenAccessible(const QString&, QObject* object) {
   if (auto* view = dynamic_cast<ScreenView*>(object); view != nullptr) return new Accessible(view);
+  // The top-level window is a frame, as a screen reader expects: it speaks
+  // the name of the active frame when it changes, as at the end.
+  if (auto* window = dynamic_cast<ConsoleWindow*>(object); window != nullptr) {
+    return new QAccessibleWidget(window, QAccessible::Window);
+  }
   return nullptr;
 }
 

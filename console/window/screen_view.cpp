@@ -46,6 +46,15 @@ ScreenView::ScreenView(const Screen& screen, WindowEvents& events)
   setContextMenuPolicy(Qt::DefaultContextMenu);
   setCursor(Qt::IBeamCursor);
   [[maybe_unused]] static const bool accessible = (QAccessible::installFactory(ScreenAccessible), true);
+  QAccessible::installActivationObserver(this);
+}
+
+ScreenView::~ScreenView() { QAccessible::removeActivationObserver(this); }
+
+void ScreenView::accessibilityActiveChanged(bool active) {
+  if (!active) return;
+  told_text_ = Text();
+  told_scrolls_ = screen_.scrolls();
 }
 
 void ScreenView::SetFont(const QFont& font) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QAccessible>
 #include <QElapsedTimer>
 #include <QFont>
 #include <QPoint>
@@ -34,9 +35,12 @@ class WindowEvents {
 /// is given and hands every key to the console; Tab and Backspace stay here.
 /// It is the window's own for selecting and copying text, pasting, and the
 /// size of its font.
-class ScreenView final : public QWidget {
+class ScreenView final : public QWidget, private QAccessible::ActivationObserver {
  public:
   ScreenView(const Screen& screen, WindowEvents& events);
+  ~ScreenView() override;
+  ScreenView(const ScreenView&) = delete;
+  ScreenView& operator=(const ScreenView&) = delete;
 
   /// The rows that changed since the last call, repainted on the next paint;
   /// and, for assistive technology, the news that the text or caret changed.
@@ -75,6 +79,8 @@ class ScreenView final : public QWidget {
   void wheelEvent(QWheelEvent* event) override;
 
  private:
+  // Assistive technology that comes knows the screen as it is then.
+  void accessibilityActiveChanged(bool active) override;
   bool Shortcut(const QKeyEvent& event);
   void SetFont(const QFont& font);
   void OfferSelection();

@@ -172,10 +172,23 @@ try:
         if Atspi.Text.get_caret_offset(terminal) != 5:
             fail(f"the caret is at {Atspi.Text.get_caret_offset(terminal)}, not after ' x = '")
         activate()
+        # The window is a frame, and only the terminal has the focus: a
+        # screen reader that looks for the focus finds the terminal.
+        frame = app.get_child_at_index(0)
+        if frame.get_role() != Atspi.Role.FRAME:
+            fail(f"the window is a {frame.get_role_name()}, not a frame")
+        until(lambda: terminal.get_state_set().contains(Atspi.StateType.FOCUSED), "the terminal focused")
+        above = terminal.get_parent()
+        while above is not None and above.get_role() != Atspi.Role.APPLICATION:
+            if above.get_state_set().contains(Atspi.StateType.FOCUSED):
+                fail(f"the terminal's ancestor, a {above.get_role_name()}, says it is focused")
+            above = above.get_parent()
         first_key = len(events)
         keys(*typed("3\r4\r+\r"))
         inserted = lambda: [e[3] for e in events[first_key:] if e[0] == "object:text-changed:insert"]
         until(lambda: "Resultat = 7" in inserted(), "the result as one insert")
+        if inserted()[0] != "3":
+            fail(f"the first key is told as {inserted()[0]!r}, not alone")
         row_of = lambda text: text.replace("\n", "")
         if any(len(row_of(text)) > 80 or text.count("\n") > 1 for text in inserted()):
             fail(f"an insert after the first key carries more than a row: {inserted()!r}")
