@@ -106,23 +106,20 @@ TEST(Dialogue, AnIoErrorIsReportedAtTheCheckAfterIt) {
   struct Case {
     int call;  // the console call that leaves it pending
     int code;
-    runtime::Place place;
+    const char* report;
   };
   for (const Case& test : {
-           Case{1, 101, site::kPromptX},
-           Case{2, 100, site::kReadX},
-           Case{3, 101, site::kPromptY},
-           Case{4, 100, site::kReadY},
-           Case{5, 101, site::kPromptOperation},
-           Case{6, 100, site::kReadOperation},
-           Case{7, 101, site::kResultLine},
+           Case{1, 101, "Runtime error 101 at 0001:0024."},  // the x prompt
+           Case{2, 100, "Runtime error 100 at 0001:003D."},  // x read
+           Case{3, 101, "Runtime error 101 at 0001:0049."},  // the y prompt
+           Case{4, 100, "Runtime error 100 at 0001:0062."},  // y read
+           Case{5, 101, "Runtime error 101 at 0001:006E."},  // the operation's prompt
+           Case{6, 100, "Runtime error 100 at 0001:007F."},  // the operation read
+           Case{7, 101, "Runtime error 101 at 0001:00D3."},  // the result line
        }) {
     const Ending end = RunWithLines({"1", "2", "+", "0", "0", "S"}, test.call);
     EXPECT_EQ(test.code, end.code) << test.call;
-    EXPECT_EQ(test.place, runtime::ERRORADDR) << test.call;
-    runtime::ReportText report;
-    runtime::FormatReport(static_cast<std::uint16_t>(test.code), test.place, report);
-    EXPECT_EQ(report.data(), end.box) << test.call;
+    EXPECT_EQ(test.report, end.box) << test.call;
   }
 }
 
