@@ -82,6 +82,15 @@ TEST(KeyDecoder, Utf8BecomesTheSystemCodeOrNothing) {
   for (const auto& c : cases) EXPECT_EQ(c.keys, Decode(c.bytes)) << c.what;
 }
 
+// A lone Escape settles as the Escape key, and what is typed after it is
+// typed, not taken for Alt with a key.
+TEST(KeyDecoder, AKeyAfterASettledEscapeIsItself) {
+  KeyDecoder decoder(true);
+  EXPECT_EQ(console::kNoKey, decoder.Feed(0x1b));
+  EXPECT_EQ(console::kEscapeKey, decoder.Settle());
+  EXPECT_EQ('x', decoder.Feed('x'));
+}
+
 TEST(KeyDecoder, WithoutUtf8HighBytesAreCodesExceptTheC1Range) {
   EXPECT_EQ((std::vector<int>{0xE9, 0xA0, 'x'}), Decode("\xe9\xa0\x9b\x80\x9fx", false));
 }
