@@ -47,6 +47,10 @@ void InstallConsoleExitProcedure(console::Console& console);
 /// process with the low 8 bits of `code`.
 [[noreturn]] void StopProgram(std::uint16_t code, Place place);
 
+/// The end at a break, as the break key, a signal or a console that is
+/// gone ask for it: exit code kBreak, and no report.
+[[noreturn]] inline void StopAtBreak() { StopProgram(kBreak, kNoPlace); }
+
 /// Room for "Runtime error 65535 at FFFF:FFFF." and its terminator.
 using ReportText = std::array<char, 40>;
 

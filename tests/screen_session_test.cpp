@@ -82,7 +82,7 @@ TEST_F(ScreenSessionTest, BreakKeepsTheScreenAndCloseTakesItInEachState) {
       ScreenSession each;
       if (state.screen) each.CreateScreen();
       if (state.inactive) each.MakeInactive();
-      EXPECT_EQ(255, EndOf([&] { close ? each.Close() : ScreenSession::Break(); })) << state.name;
+      EXPECT_EQ(255, EndOf([&] { close ? each.Close() : runtime::StopAtBreak(); })) << state.name;
       EXPECT_EQ(close || !state.screen, each.screen() == nullptr) << state.name << (close ? ", closed" : ", break");
       EXPECT_TRUE(console_.box.empty()) << state.name;
     }

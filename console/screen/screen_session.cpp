@@ -41,11 +41,9 @@ void ScreenSession::MakeInactive() {
   std::snprintf(shown_title_, sizeof shown_title_, "(Inactive %s)", title_);
 }
 
-void ScreenSession::Break() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }
-
 void ScreenSession::Close() {
   DestroyScreen();
-  Break();
+  runtime::StopAtBreak();
 }
 
 }  // namespace console

@@ -37,8 +37,6 @@ class ScreenSession {
   void MakeInactive();
   bool inactive() const { return !check_break_; }
 
-  /// The break: ends the dialogue with 255, the console left open.
-  [[noreturn]] static void Break();
   /// The window closed while the program runs: it goes with its screen,
   /// and the program ends with 255; the exit procedure then finds none.
   [[noreturn]] void Close();

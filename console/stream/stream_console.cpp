@@ -157,7 +157,7 @@ int StreamConsole::EditLine(Char* buffer, int capacity) {
   bool read_any = false;
   for (;;) {
     if (input_pos_ == input_end_ && !FillInput()) {
-      if (!read_any) Gone();
+      if (!read_any) runtime::StopAtBreak();
       break;  // a last line with no line end is still a line
     }
     const Char byte = input_[input_pos_];
@@ -219,7 +219,7 @@ void StreamConsole::WriteInRuns(const Char* chars, int count) {
 }
 
 void StreamConsole::HandleEvents() {
-  if (CloseRequested() || Interrupted()) Gone();
+  if (CloseRequested() || Interrupted()) runtime::StopAtBreak();
 }
 
 // There is no window to keep open.
@@ -243,9 +243,9 @@ void StreamConsole::EndProcess(int code) {
 
 bool StreamConsole::FillInput() {
   // Whoever drives us through a pipe must see the prompt before answering.
-  if (!WriteOutBlock()) Gone();
+  if (!WriteOutBlock()) runtime::StopAtBreak();
   for (;;) {
-    if (WaitReady(STDIN_FILENO, POLLIN) != Ready::kYes) Gone();
+    if (WaitReady(STDIN_FILENO, POLLIN) != Ready::kYes) runtime::StopAtBreak();
     const ssize_t got = read(STDIN_FILENO, input_, sizeof input_);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got <= 0) return false;
@@ -279,7 +279,7 @@ void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
     return;
   }
   while (count > 0) {
-    if (output_size_ == kBlockSize && !WriteOutBlock()) Gone();
+    if (output_size_ == kBlockSize && !WriteOutBlock()) runtime::StopAtBreak();
     const int room = std::min(count, kBlockSize - output_size_);
     text::CopyChars(output_ + output_size_, chars, room);
     output_size_ += room;
@@ -289,7 +289,7 @@ void StreamConsole::ShowBlockSlowly(const Char* chars, int count) {
 }
 
 void StreamConsole::Emit(Char byte) {
-  if (output_size_ == kBlockSize && !WriteOutBlock()) Gone();
+  if (output_size_ == kBlockSize && !WriteOutBlock()) runtime::StopAtBreak();
   output_[output_size_++] = byte;
 }
 
@@ -303,7 +303,5 @@ void StreamConsole::EndTranscriptLine() {
   if (output_size_ == kBlockSize) WriteOutBlock();
   output_[output_size_++] = text::kLineFeed;
 }
-
-void StreamConsole::Gone() { runtime::StopProgram(runtime::kBreak, runtime::kNoPlace); }
 
 }  // namespace console

@@ -84,7 +84,6 @@ class StreamConsole final : public Console {
   // nothing shown yet.
   bool AtLineStart() const;
   void EndTranscriptLine();
-  [[noreturn]] void Gone();
 
   int input_pos_ = 0;
   int input_end_ = 0;

@@ -13,6 +13,7 @@
 #include "console/system/write_all.h"
 #include "console/terminal/error_box.h"
 #include "console/terminal/title_text.h"
+#include "runtime/stop_program.h"
 
 namespace console {
 
@@ -71,7 +72,7 @@ int TerminalConsole::ReadBuf(Char* buffer, int size) {
     FlushOrClose();
     const Input input = ReadInput(-1, [this](int key) { return Dispatch(key); });
     if (input == Input::kGone) session_.Close();
-    if (input == Input::kInterrupt) ScreenSession::Break();  // SIGINT from outside is the break
+    if (input == Input::kInterrupt) runtime::StopAtBreak();  // SIGINT from outside is the break
   }
   // A line that needed no wait (typed ahead or pasted) leaves its echo to
   // go out with what follows: one write for many lines.
@@ -93,7 +94,7 @@ void TerminalConsole::HandleEvents() {
   for (;;) {
     const Input input = ReadInput(0, [this](int key) { return Dispatch(key); });
     if (input == Input::kGone) session_.Close();
-    if (input == Input::kInterrupt) ScreenSession::Break();
+    if (input == Input::kInterrupt) runtime::StopAtBreak();
     if (input == Input::kQuiet) return;
   }
 }
@@ -294,7 +295,7 @@ bool TerminalConsole::Dispatch(int key) {
   if (key == kEraseKey) key = kBackspaceKey;
   if (key == kCloseKey) session_.Close();
   const KeyboardLine::Action action = line_.Key(key);
-  if (action == KeyboardLine::Action::kBreak) ScreenSession::Break();
+  if (action == KeyboardLine::Action::kBreak) runtime::StopAtBreak();
   return action != KeyboardLine::Action::kNoRoom;
 }
 
@@ -331,17 +332,17 @@ void TerminalConsole::Retake() {
   Flush();
 }
 
-// False while in the background, where a wait for a key (`stop`) stops
-// the process, as a program that takes the terminal is stopped, until the
-// shell continues it. Back in the foreground, the shell had the terminal
+// False while in the background, where a wait for a key
+// (`stop_in_background`) stops the process, as a program that takes the
+// terminal is stopped, until the shell continues it. Back in the foreground, the shell had the terminal
 // meanwhile and may have put back raw settings of its own saving while its
 // title and bracketed paste are still its own: coming back is reason
 // enough to take it again.
-bool TerminalConsole::KeepTerminal(bool stop) {
+bool TerminalConsole::KeepTerminal(bool stop_in_background) {
   if (terminal_gone_) return true;
   if (!InForeground(STDIN_FILENO)) {
     away_ = true;
-    if (stop) StopWhileInBackground(STDIN_FILENO);
+    if (stop_in_background) StopWhileInBackground(STDIN_FILENO);
     return false;
   }
   if (away_ || !raw_.held() || !raw_.StillRaw()) Retake();

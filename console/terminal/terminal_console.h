@@ -52,7 +52,7 @@ class TerminalConsole final : public Console, private TerminalSink, private Inpu
   void EndPaste();
   void Suspend();
   void Retake();
-  bool KeepTerminal(bool stop);
+  bool KeepTerminal(bool stop_in_background);
   void GiveBack();
 
   void CreateWindow();

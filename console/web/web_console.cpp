@@ -8,6 +8,7 @@
 
 #include "console/screen/keys.h"
 #include "console/screen/screen_text.h"
+#include "runtime/stop_program.h"
 #include "text/cp1252.h"
 
 namespace console {
@@ -103,7 +104,7 @@ bool WebConsole::TakeQueuedEvents() {
       close = true;
     } else if (type == kEventKey) {
       const int key = text::KeyOfCharacter(static_cast<char32_t>(value));
-      if (key >= 0 && line_.Key(key) == KeyboardLine::Action::kBreak) ScreenSession::Break();
+      if (key >= 0 && line_.Key(key) == KeyboardLine::Action::kBreak) runtime::StopAtBreak();
     } else if (type == kEventPaste) {
       TakePaste();
     }

@@ -162,7 +162,7 @@ void WindowConsole::Repaint(Mark before) {
 
 void WindowConsole::ActOnRequests() {
   if (close_requested_) Close();
-  if (break_requested_ && !session_.inactive()) ScreenSession::Break();
+  if (break_requested_ && !session_.inactive()) runtime::StopAtBreak();
 }
 
 void WindowConsole::Close() {
