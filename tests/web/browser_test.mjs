@@ -467,7 +467,7 @@ const seconds = (Date.now() - started) / 1000;
 console.log(`transferred (gzipped): ${(transferred / 1024).toFixed(1)} KB (goal <= 100)`);
 console.log(`first prompt after navigation: ${firstPrompt.toFixed(0)} ms (goal <= 150)`);
 console.log(`key to echo: median ${median.toFixed(2)} ms of ${echoTimes.length} keys (goal <= 2)`);
-console.log(`a paste of 1 MiB: ${mebibytePaste.toFixed(1)} s to run through (goal <= 10)`);
+console.log(`a paste of 1 MiB: ${mebibytePaste.toFixed(1)} s to run through (goal <= 1)`);
 console.log(`browser test: ${seconds.toFixed(1)} s (goal <= 60)`);
 // Times are figures to read, never pass or fail; the size is not a time.
 check(transferred <= 100 * 1024, 'transferred size over 100 KB');
