@@ -46,24 +46,18 @@ class Writer {
   int size_ = 0;
 };
 
-}  // namespace
+// A row of the report text.
+struct Row {
+  const char* start;
+  int length;
+};
 
-int DrawErrorBox(const char* text, bool utf8, int columns, char (&out)[kErrorBoxBytes]) {
-  const Frame& frame = utf8 ? kLines : kAscii;
-  columns = std::clamp(columns, kErrorBoxMinColumns, 80);
-  // Left of the text: two blanks, the stop sign, two blanks; right: two.
-  constexpr int kAround = 2 + kStopSignWidth + 2 + 2;
-  const int room = columns - 2 - kAround;
-
-  // The text in rows of at most `room`, broken at blanks where it can be.
-  struct Row {
-    const char* start;
-    int length;
-  };
-  Row rows[kMaxRows];
-  int row_count = 0;
-  int text_width = 0;
-  for (const char* rest = text; *rest != '\0' && row_count < kMaxRows;) {
+// The text in rows of at most `room`, broken at blanks where it can be;
+// the count of rows, and in `width` the widest.
+int BreakIntoRows(const char* text, int room, Row (&rows)[kMaxRows], int& width) {
+  int count = 0;
+  width = 0;
+  for (const char* rest = text; *rest != '\0' && count < kMaxRows;) {
     int length = static_cast<int>(std::strlen(rest));
     int next = length;
     if (length > room) {
@@ -73,10 +67,25 @@ int DrawErrorBox(const char* text, bool utf8, int columns, char (&out)[kErrorBox
       next = length;
       while (rest[next] == ' ') ++next;
     }
-    rows[row_count++] = {rest, length};
-    text_width = std::max(text_width, length);
+    rows[count++] = {rest, length};
+    width = std::max(width, length);
     rest += next;
   }
+  return count;
+}
+
+}  // namespace
+
+int DrawErrorBox(const char* text, bool utf8, int columns, char (&out)[kErrorBoxBytes]) {
+  const Frame& frame = utf8 ? kLines : kAscii;
+  columns = std::clamp(columns, kErrorBoxMinColumns, 80);
+  // Left of the text: two blanks, the stop sign, two blanks; right: two.
+  constexpr int kAround = 2 + kStopSignWidth + 2 + 2;
+  const int room = columns - 2 - kAround;
+
+  Row rows[kMaxRows];
+  int text_width = 0;
+  const int row_count = BreakIntoRows(text, room, rows, text_width);
   const int inner = std::max(kAround + text_width, kButtonWidth + 2);
   const int button_left = (inner - kButtonWidth) / 2;
 

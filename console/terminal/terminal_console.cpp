@@ -146,7 +146,7 @@ void TerminalConsole::EndProcess(int code) {
 
 template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) {
-  if (held_key_ != kNoKey || burst_pos_ < burst_end_) return FeedBurst(on_key) ? Input::kKeys : Input::kQuiet;
+  if (held_key_ != kNoKey || burst_pos_ < burst_end_) return FeedBurst(on_key) ? Input::kAgain : Input::kQuiet;
   const bool settling = timeout_ms != 0 && decoder_.LoneEscape() && !paste_.pasting();
   const bool paste_waits = timeout_ms != 0 && paste_.pasting();
   const int paste_wait = paste_paused_ ? kPasteQuietMs - kPastePauseMs : kPastePauseMs;
@@ -158,35 +158,45 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   const bool look_again = background && (wait < 0 || wait > kForegroundLookMs);
   switch (WaitReady(background ? -1 : STDIN_FILENO, POLLIN, look_again ? kForegroundLookMs : wait)) {
     case Ready::kSignal:
-      if (TakeSuspendRequest()) {
-        Suspend();
-        return Input::kKeys;
-      }
-      if (TakeContinued()) {
-        Retake();
-        return Input::kKeys;
-      }
-      if (CloseRequested()) return Input::kGone;
-      ClearInterrupt();
-      return Input::kInterrupt;
+      return TakeSignal();
     case Ready::kTimeout:
-      if (look_again) return Input::kKeys;  // the wait is not over
-      if (paste_waits && !settling) {
-        if (paste_paused_) {
-          EndPaste();
-        } else {
-          paste_paused_ = true;
-        }
-        return Input::kKeys;
+      if (look_again) return Input::kAgain;  // the wait is not over
+      if (settling) {
+        if (const int key = decoder_.Settle(); key != kNoKey) on_key(key);
+        return Input::kAgain;
       }
-      if (!settling) return Input::kQuiet;
-      if (const int key = decoder_.Settle(); key != kNoKey) on_key(key);
-      return Input::kKeys;
+      if (!paste_waits) return Input::kQuiet;
+      // A paste that pauses: once for a while, then for good.
+      if (paste_paused_) {
+        EndPaste();
+      } else {
+        paste_paused_ = true;
+      }
+      return Input::kAgain;
     case Ready::kYes:
       break;
   }
+  return ReadBurst(on_key);
+}
+
+TerminalConsole::Input TerminalConsole::TakeSignal() {
+  if (TakeSuspendRequest()) {
+    Suspend();
+    return Input::kAgain;
+  }
+  if (TakeContinued()) {
+    Retake();
+    return Input::kAgain;
+  }
+  if (CloseRequested()) return Input::kGone;
+  ClearInterrupt();
+  return Input::kInterrupt;
+}
+
+template <class OnKey>
+TerminalConsole::Input TerminalConsole::ReadBurst(OnKey on_key) {
   const ssize_t got = read(STDIN_FILENO, burst_, sizeof burst_);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Input::kKeys;
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Input::kAgain;
   if (got <= 0) {
     terminal_gone_ = true;  // hung up, or no longer readable
     return Input::kGone;
@@ -199,10 +209,10 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
     paste_.Drop();  // what came of the paste goes with the break
     burst_pos_ = burst_end_;
     on_key(kBreakKey);
-    return Input::kKeys;
+    return Input::kAgain;
   }
   FeedBurst(on_key);
-  return Input::kKeys;
+  return Input::kAgain;
 }
 
 // What comes between a paste's markers goes to the paste, whatever the

@@ -33,10 +33,19 @@ class TerminalConsole final : public Console, private TerminalSink, private Inpu
   [[noreturn]] void EndProcess(int code) override;
 
  private:
-  enum class Input { kKeys, kQuiet, kGone, kInterrupt };
+  // What a look at the input decided.
+  enum class Input {
+    kAgain,      // keys came, or nothing ends the wait yet: look again
+    kQuiet,      // nothing came, and nothing waits to be taken
+    kGone,       // the terminal is gone, or a signal closes the console
+    kInterrupt,  // SIGINT from outside: the break
+  };
 
   template <class OnKey>
   Input ReadInput(int timeout_ms, OnKey on_key);
+  Input TakeSignal();
+  template <class OnKey>
+  Input ReadBurst(OnKey on_key);
   template <class OnKey>
   bool FeedBurst(OnKey on_key);
   struct Ahead {
