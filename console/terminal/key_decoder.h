@@ -42,7 +42,11 @@ class KeyDecoder {
     kUtf8,
   };
 
+  // The states that take more than a line.
   int Ground(std::uint8_t byte);
+  int AfterEscape(std::uint8_t byte);
+  int Csi(std::uint8_t byte);
+  int Utf8(std::uint8_t byte);
 
   bool utf8_;
   State state_ = State::kGround;

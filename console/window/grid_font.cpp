@@ -3,6 +3,8 @@
 #include <QFontInfo>
 #include <QStringList>
 
+#include <algorithm>
+
 namespace console {
 
 QFont GridFont(const QFont& system_fixed) {
@@ -16,6 +18,16 @@ QFont GridFont(const QFont& system_fixed) {
     if (QFontInfo(font).fixedPitch()) return font;
   }
   return font;
+}
+
+QFont ZoomedFont(const QFont& font, int steps) {
+  constexpr double kSmallest = 5;
+  constexpr double kLargest = 72;
+  // In points as shown, whether the font was given in points or in pixels.
+  const double now = QFontInfo(font).pointSizeF();
+  QFont zoomed = font;
+  zoomed.setPointSizeF(std::clamp(now + steps, kSmallest, kLargest));
+  return zoomed;
 }
 
 }  // namespace console

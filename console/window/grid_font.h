@@ -9,4 +9,8 @@ namespace console {
 /// a proportional font there and the grid needs cells of one width.
 QFont GridFont(const QFont& system_fixed);
 
+/// `font` `steps` points larger (negative: smaller), from 5 to 72 points,
+/// whether it was sized in points or in pixels.
+QFont ZoomedFont(const QFont& font, int steps);
+
 }  // namespace console

@@ -25,9 +25,7 @@ namespace console {
 
 namespace {
 
-constexpr int kCaretHeight = 2;
-constexpr double kSmallestPointSize = 5;
-constexpr double kLargestPointSize = 72;
+constexpr int kThinnestCaret = 2;  // pixels
 
 }  // namespace
 
@@ -35,7 +33,7 @@ ScreenView::ScreenView(const Screen& screen, WindowEvents& events)
     : screen_(screen),
       events_(events),
       font_(GridFont(QFontDatabase::systemFont(QFontDatabase::FixedFont))),
-      system_point_size_(font_.pointSizeF()),
+      start_font_(font_),
       paste_(events),
       told_text_(Text()),
       told_scrolls_(screen.scrolls()) {
@@ -68,17 +66,9 @@ void ScreenView::SetFont(const QFont& font) {
   update();
 }
 
-void ScreenView::Zoom(int steps) {
-  QFont font = font_;
-  font.setPointSizeF(std::clamp(font_.pointSizeF() + steps, kSmallestPointSize, kLargestPointSize));
-  SetFont(font);
-}
+void ScreenView::Zoom(int steps) { SetFont(ZoomedFont(font_, steps)); }
 
-void ScreenView::ResetZoom() {
-  QFont font = font_;
-  font.setPointSizeF(system_point_size_);
-  SetFont(font);
-}
+void ScreenView::ResetZoom() { SetFont(start_font_); }
 
 void ScreenView::Touch(int first_row, int last_row) {
   // The old caret's cell too, as the caret may have left it.
@@ -162,7 +152,9 @@ void ScreenView::paintEvent(QPaintEvent* event) {
     }
   }
   const QRect caret = Cell(screen_.row(), screen_.column());
-  painter.fillRect(caret.left(), caret.bottom() - kCaretHeight + 1, caret.width(), kCaretHeight, palette().text());
+  // An underline that grows with the text, as thin as it may be at the smallest.
+  const int caret_height = std::max(kThinnestCaret, cell_height_ / 8);
+  painter.fillRect(caret.left(), caret.bottom() - caret_height + 1, caret.width(), caret_height, palette().text());
 }
 
 // The window's own keys: copy, paste and zoom. Ctrl+C stays the break key.

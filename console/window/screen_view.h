@@ -89,7 +89,7 @@ class ScreenView final : public QWidget, private QAccessible::ActivationObserver
   const Screen& screen_;
   WindowEvents& events_;
   QFont font_;
-  double system_point_size_;
+  QFont start_font_;  // what Ctrl+0 goes back to
   int cell_width_ = 0;
   int cell_height_ = 0;
   int ascent_ = 0;

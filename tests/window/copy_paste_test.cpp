@@ -9,6 +9,7 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -297,6 +298,22 @@ class CopyPasteTest : public QObject {
     QTest::keyClick(view, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(console.window()->view().CaretCell(), caret);
     QCOMPARE(console.window()->backgroundRole(), QPalette::Base);
+  }
+
+  // A desktop font may be sized in pixels (a theme's choice): zoom then
+  // steps from its size as shown, in points, as from a font sized in points.
+  void zoom_steps_from_a_font_sized_in_points_or_in_pixels() {
+    QFont points(QStringLiteral("DejaVu Sans Mono"));
+    points.setPointSizeF(10);
+    QFont pixels(QStringLiteral("DejaVu Sans Mono"));
+    pixels.setPixelSize(14);
+    for (const QFont& font : {points, pixels}) {
+      const double shown = QFontInfo(font).pointSizeF();
+      QVERIFY(std::abs(QFontInfo(console::ZoomedFont(font, 1)).pointSizeF() - (shown + 1)) < 0.5);
+      QVERIFY(std::abs(QFontInfo(console::ZoomedFont(font, -2)).pointSizeF() - (shown - 2)) < 0.5);
+      QCOMPARE(console::ZoomedFont(font, -100).pointSizeF(), 5.0);
+      QCOMPARE(console::ZoomedFont(font, 100).pointSizeF(), 72.0);
+    }
   }
 
   void screen_reader_reads_the_screen_and_the_caret() {
