@@ -607,7 +607,10 @@ TEST(Terminal, PastePastAMebibyteIsRefusedWithABeep) {
   ASSERT_TRUE(calc.WaitFor(" x = \a"));
   calc.Type("5\r");
   ASSERT_TRUE(calc.WaitFor(" x = \a5\r\n y = "));
-  EXPECT_EQ(std::string::npos, calc.output().find("11")) << "some of the paste was taken";
+  // Looked for on the screen only: the title before it is the program's
+  // path, which may hold any digits.
+  const std::string screen = calc.output().substr(calc.output().find(" x = "));
+  EXPECT_EQ(std::string::npos, screen.find("11")) << "some of the paste was taken";
   // The next paste has the whole bound to itself again.
   calc.TypeWhileReading(Pasted("6\r"));
   ASSERT_TRUE(calc.WaitFor(" y = 6\r\n Operation: "));
