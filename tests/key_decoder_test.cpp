@@ -48,6 +48,8 @@ TEST(KeyDecoder, EscapeSequencesAreConsumedWhole) {
       {"a control code breaks into a sequence", "\x1b[1\x1fx", {0x1F, 'x'}},
       {"DEL breaks a sequence off", "\x1b[1\x7fx", {'x'}},
       {"a nine in the parameter", "\x1b[2009~x", {'x'}},
+      {"a digit after the end marker's number", "\x1b[2010~x", {'x'}},
+      {"'@' ends a sequence", "\x1b[1@x", {'x'}},
       {"a lone separator", "\x1b[;~x", {'x'}},
       {"a long parameter", "\x1b[99999999999999999999~x", {'x'}},
       {"a sequence past 64 bytes is broken off", "\x1b[" + std::string(62, '1') + " x", {'x'}},

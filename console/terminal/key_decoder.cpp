@@ -98,16 +98,10 @@ int KeyDecoder::Utf8(std::uint8_t byte) {
     state_ = State::kGround;
     return Ground(byte);
   }
-  switch (character_.Feed(byte)) {
-    case text::Utf8Decoder::Step::kMore:
-      return kNoKey;
-    case text::Utf8Decoder::Step::kMalformed:
-      state_ = State::kGround;
-      return kNoKey;
-    case text::Utf8Decoder::Step::kCharacter:
-      break;
-  }
+  const text::Utf8Decoder::Step step = character_.Feed(byte);
+  if (step == text::Utf8Decoder::Step::kMore) return kNoKey;
   state_ = State::kGround;
+  if (step == text::Utf8Decoder::Step::kMalformed) return kNoKey;
   const int code = text::CodeOf(character_.character());
   return code >= 0 ? code : kNoKey;
 }
