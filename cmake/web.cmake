@@ -22,11 +22,17 @@ function(calc16_web_page target site screen_memory)
     -sALLOW_MEMORY_GROWTH=1  # a paste takes up to 1 MiB, twice while it is added to what waits
     -sSINGLE_FILE=1      # the module inside calc16.js: the page runs opened from the file system too
     -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0 -sINITIAL_MEMORY=2MB -sTOTAL_STACK=256KB)
+  # Copied whenever they change, not only when the program is linked again.
+  set(copies)
   foreach(file web/index.html web/calc16.css web/console.js share/calc16.svg)
     get_filename_component(name ${file} NAME)
-    add_custom_command(TARGET ${target} POST_BUILD
-      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/${file} ${site}/${name})
+    add_custom_command(OUTPUT ${site}/${name}
+      COMMAND ${CMAKE_COMMAND} -E copy_if_different ${PROJECT_SOURCE_DIR}/${file} ${site}/${name}
+      DEPENDS ${PROJECT_SOURCE_DIR}/${file})
+    list(APPEND copies ${site}/${name})
   endforeach()
+  add_custom_target(${target}-files ALL DEPENDS ${copies})
+  add_dependencies(${target} ${target}-files)
 endfunction()
 
 calc16_web_page(calc16-web "${CALC16_WEB_SITE}" console/screen/screen_memory.cpp)

@@ -440,6 +440,40 @@ try {
   }
   await page('Emulation.clearDeviceMetricsOverride');
 
+  // 200 % and 400 % zoom of a 1280 x 800 window, and a browser whose default
+  // font is 32 px: the grid fits inside the page's scroll bar and needs no
+  // sideways scrolling, and it grows with the larger default font.
+  for (const [zoom, standard] of [[2, 16], [4, 16], [1, 32]]) {
+    await page('Emulation.setDeviceMetricsOverride',
+               { width: 1280 / zoom, height: 800 / zoom, deviceScaleFactor: zoom, mobile: false });
+    await page('Page.setFontSizes', { fontSizes: { standard, fixed: standard * 13 / 16 } });
+    await open();
+    const room = await evaluate('document.documentElement.clientWidth');
+    const needed = await evaluate('document.documentElement.scrollWidth');
+    const screenRight = await evaluate('document.getElementById("screen").getBoundingClientRect().right');
+    const fontPx = await evaluate('parseFloat(getComputedStyle(document.getElementById("screen")).fontSize)');
+    check(needed <= room && screenRight <= room,
+          `at ${zoom * 100} % zoom the page needs ${needed} px of ${room}, the grid ends at ${screenRight}`);
+    if (standard > 16) check(fontPx > 15, `with a ${standard} px default font the grid's font is ${fontPx} px`);
+    await closeButton();
+    await ended(255, `Close at ${zoom * 100} % zoom`);
+  }
+  await page('Page.setFontSizes', { fontSizes: { standard: 16, fixed: 13 } });
+  await page('Emulation.clearDeviceMetricsOverride');
+
+  // Forced colours: the cursor keeps a colour of its own against the grid's
+  // background, and the browser's own caret stays hidden.
+  await page('Emulation.setEmulatedMedia', { features: [{ name: 'forced-colors', value: 'active' }] });
+  await open();
+  const cursorColour = await evaluate('getComputedStyle(document.getElementById("caret")).backgroundColor');
+  const gridColour = await evaluate('getComputedStyle(document.getElementById("screen")).backgroundColor');
+  const browserCaret = await evaluate('getComputedStyle(document.getElementById("screen")).caretColor');
+  check(cursorColour !== gridColour, `under forced colours the cursor is ${cursorColour} on ${gridColour}`);
+  check(browserCaret === 'rgba(0, 0, 0, 0)', `under forced colours the browser's caret is ${browserCaret}`);
+  await closeButton();
+  await ended(255, 'Close under forced colours');
+  await page('Emulation.setEmulatedMedia', { features: [] });
+
   // Opened from the file system.
   await page('Page.navigate', { url: `file://${site}/index.html` });
   await waitFor('document.getElementById("console") && !document.getElementById("console").hidden',
