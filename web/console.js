@@ -120,6 +120,9 @@ const Calc16Page = (() => {
         report = text;
         return new Promise((resolve) => {
           page.errorText.textContent = text;
+          // The box makes the rest of the page inert, the log too; what it
+          // told would be heard again when the box goes.
+          page.log.replaceChildren();
           boxOpen = true;
           page.box.addEventListener('close', () => { boxOpen = false; resolve(); }, { once: true });
           page.box.showModal();

@@ -299,8 +299,13 @@ try {
   await open();
   await type('7\r0\r/\r');
   await waitFor('document.getElementById("error-box").open', 'the error box for 200');
+  // The lines told before the box are not in the log when the box goes,
+  // where a screen reader would hear them again as the page comes back.
+  check(await evaluate('document.getElementById("log").childElementCount') === 0,
+        `the log holds ${await evaluate('document.getElementById("log").textContent')} while the box is open`);
   await evaluate('document.getElementById("error-ok").click()');
   await ended(200, 'the box for 200');
+  check(await evaluate('document.getElementById("log").childElementCount') === 0, 'the log came back after the box');
   // The session that led to the error stays, with its report.
   check(!(await evaluate('document.getElementById("console").hidden')), 'the session went with the error');
   check((await rows())[2] === ' Operation: /', `after the error: ${JSON.stringify((await rows()).slice(0, 3))}`);
