@@ -26,6 +26,7 @@ const Calc16Page = (() => {
     let boxOpen = false;
     let audio = null;
     let report = null;  // the error box's text, once it has shown
+    let cursor = { row: 0, column: 0 };
 
     function push(type, value = 0, text = '') {
       if (ended) return;
@@ -95,6 +96,8 @@ const Calc16Page = (() => {
         for (let i = Math.max(0, row - completed); i < row; ++i) tell(lines[i]);
         page.caret.style.left = `calc(0.25rem + ${column}ch)`;
         page.caret.style.top = `calc(0.25rem + ${(row + 1) * 1.25}em - 2px)`;
+        cursor = { row, column };
+        if (document.activeElement === page.screen) followCursor();
       },
       // The title as the console window shows it, "(Inactive ...)" included.
       showTitle(title, inactive) {
@@ -130,6 +133,15 @@ const Calc16Page = (() => {
         });
       },
     };
+
+    // The selection sits at the cursor, so that a screen reader's "where am
+    // I" and its reading at the caret find the current prompt.
+    function followCursor() {
+      const row = page.rows.children[cursor.row];
+      if (row.firstChild === null) row.appendChild(document.createTextNode(''));
+      const text = row.firstChild;
+      document.getSelection().collapse(text, Math.min(cursor.column, text.length));
+    }
 
     // A line for the screen readers' log, once; blank lines say nothing.
     function tell(line) {
@@ -226,6 +238,7 @@ const Calc16Page = (() => {
       beforeInput,
       compositionEnd,
       redraw,
+      followCursor,
       report: () => report,
       close: () => push(EVENT.close),
       end: () => { ended = true; if (wake) { const resume = wake; wake = null; resume(); } },
@@ -259,6 +272,7 @@ const Calc16Page = (() => {
     page.screen.addEventListener('beforeinput', (event) => (current ? current.beforeInput(event) : event.preventDefault()));
     page.screen.addEventListener('compositionend', (event) => current && current.compositionEnd(event));
     page.screen.addEventListener('input', () => current && current.redraw());
+    page.screen.addEventListener('focus', () => current && current.followCursor());
     page.close.addEventListener('click', () => current && current.close());
 
     function run() {

@@ -238,6 +238,15 @@ try {
         `told to screen readers: ${JSON.stringify(told)}`);
   check(await evaluate('document.getElementById("log").getAttribute("aria-live")') === 'polite', 'the log is no polite live region');
   await accessible('after a cycle');
+  // The selection follows the cursor: row 5 after the prompt, then after a key.
+  const selection = 'JSON.stringify([[...document.querySelectorAll("#rows div")].indexOf(' +
+                    'document.getSelection().anchorNode.parentNode), document.getSelection().anchorOffset])';
+  check(await evaluate(selection) === '[4,5]', `the selection at the prompt is at ${await evaluate(selection)}`);
+  await type('9');
+  await waitFor('document.querySelectorAll("#rows div")[4].textContent.includes("x = 9")', 'the key echoed');
+  check(await evaluate(selection) === '[4,6]', `the selection after a key is at ${await evaluate(selection)}`);
+  await type('\b');
+  await waitFor('!document.querySelectorAll("#rows div")[4].textContent.includes("9")', 'the key taken back');
 
   // Backspace at the prompt and an arrow do nothing; Backspace takes one back.
   await type('\b45←\b6\r');
