@@ -27,6 +27,7 @@ const Calc16Page = (() => {
     let audio = null;
     let report = null;  // the error box's text, once it has shown
     let cursor = { row: 0, column: 0 };
+    let promptTold = false;  // the line being read was told as its prompt
 
     function push(type, value = 0, text = '') {
       if (ended) return;
@@ -76,6 +77,7 @@ const Calc16Page = (() => {
           await browserTurn();
           return;
         }
+        tellPrompt();
         await new Promise((resolve) => { wake = resolve; });
       },
       // `completed`: how many rows above the cursor's were ended since the
@@ -93,7 +95,15 @@ const Calc16Page = (() => {
             rows[i] = lines[i];
           }
         }
-        for (let i = Math.max(0, row - completed); i < row; ++i) tell(lines[i]);
+        for (let i = Math.max(0, row - completed); i < row; ++i) {
+          // A line whose prompt was told, with what was typed (which the
+          // screen reader echoed), is not told again.
+          if (promptTold) {
+            promptTold = false;
+            continue;
+          }
+          tell(lines[i]);
+        }
         page.caret.style.left = `calc(0.25rem + ${column}ch)`;
         page.caret.style.top = `calc(0.25rem + ${(row + 1) * 1.25}em - 2px)`;
         cursor = { row, column };
@@ -141,6 +151,16 @@ const Calc16Page = (() => {
       if (row.firstChild === null) row.appendChild(document.createTextNode(''));
       const text = row.firstChild;
       document.getSelection().collapse(text, Math.min(cursor.column, text.length));
+    }
+
+    // The program waits for a line: its prompt is told, once, as the
+    // window tells it.
+    function tellPrompt() {
+      if (promptTold || ended) return;
+      const prompt = (rows[cursor.row] ?? '').slice(0, cursor.column);
+      if (prompt.trim() === '') return;
+      tell(prompt);
+      promptTold = true;
     }
 
     // A line for the screen readers' log, once; blank lines say nothing.

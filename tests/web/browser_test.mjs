@@ -226,15 +226,24 @@ try {
   check(await title() === url, `title ${await title()}, not ${url}`);
   firstPrompt = await evaluate('window.calc16Measured.firstPromptAt');
   await accessible('at the first prompt');
-  // Text that comes as text (an on-screen keyboard, dictation) is typed.
+  // Each prompt the program waits at is told, once, as the window tells
+  // it; what was typed is the screen reader's to echo, so the line is not
+  // told again; a result is told as it comes. Text that comes as text (an
+  // on-screen keyboard, dictation) is typed.
+  const toldLast = (text) => `(() => { const told = document.querySelectorAll("#log p");
+    return told.length > 0 && told[told.length - 1].textContent === ${JSON.stringify(text)}; })()`;
+  await waitFor(toldLast(' x ='), 'the first prompt told');
   await page('Input.insertText', { text: '3' });
-  await type('\r4\r+\r');
-  await waitFor('document.querySelectorAll("#rows div")[4].textContent.includes("x =")', 'the result and the next prompt');
+  await type('\r');
+  await waitFor(toldLast(' y ='), 'the second prompt told');
+  await type('4\r');
+  await waitFor(toldLast(' Operation:'), 'the operation prompt told');
+  await type('+\r');
+  await waitFor(toldLast(' x ='), 'the result and the next prompt told');
   check(JSON.stringify((await rows()).slice(0, 5)) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7', ' x =']),
         `cycle rows ${JSON.stringify((await rows()).slice(0, 5))}`);
-  // Each completed line is told once to screen readers, the result too.
   const told = await evaluate('[...document.querySelectorAll("#log p")].map((p) => p.textContent)');
-  check(JSON.stringify(told) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7']),
+  check(JSON.stringify(told) === JSON.stringify([' x =', ' y =', ' Operation:', ' Resultat = 7', ' x =']),
         `told to screen readers: ${JSON.stringify(told)}`);
   check(await evaluate('document.getElementById("log").getAttribute("aria-live")') === 'polite', 'the log is no polite live region');
   await accessible('after a cycle');
