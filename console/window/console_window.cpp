@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -30,8 +31,19 @@ QSize ConsoleWindow::sizeHint() const {
 
 void ConsoleWindow::Follow(int first_row, int last_row) {
   view_->Touch(first_row, last_row);
+  KeepCaretInView();
+}
+
+void ConsoleWindow::KeepCaretInView() {
   const QRect caret = view_->CaretCell();
   ensureVisible(caret.center().x(), caret.center().y(), caret.width(), caret.height());
+}
+
+// A grid that changed size (zoom) keeps the cursor in view.
+bool ConsoleWindow::eventFilter(QObject* watched, QEvent* event) {
+  const bool taken = QScrollArea::eventFilter(watched, event);
+  if (watched == view_ && event->type() == QEvent::Resize) KeepCaretInView();
+  return taken;
 }
 
 // The console decides what closing means; the window only reports it.

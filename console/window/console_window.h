@@ -25,8 +25,11 @@ class ConsoleWindow final : public QScrollArea {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void KeepCaretInView();
+
   ScreenView* view_;
   WindowEvents& events_;
   DestroyWatch destroy_watch_;

@@ -300,6 +300,18 @@ class CopyPasteTest : public QObject {
     QCOMPARE(console.window()->backgroundRole(), QPalette::Base);
   }
 
+  // Zoomed in within a small window, the grid keeps the cursor in view.
+  void zoom_keeps_the_cursor_in_view() {
+    WindowConsole console(ThrowEnd);
+    Write(console, "\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n\r\n x = ");
+    console.window()->resize(320, 200);
+    QWidget* view = View(console);
+    for (int i = 0; i < 12; ++i) QTest::keyClick(view, Qt::Key_Plus, Qt::ControlModifier);
+    const QRect caret = console.window()->view().CaretCell();
+    QVERIFY2(view->visibleRegion().boundingRect().contains(caret.center()),
+             qPrintable(QString("the caret at %1,%2 is out of view").arg(caret.center().x()).arg(caret.center().y())));
+  }
+
   // A desktop font may be sized in pixels (a theme's choice): zoom then
   // steps from its size as shown, in points, as from a font sized in points.
   void zoom_steps_from_a_font_sized_in_points_or_in_pixels() {
