@@ -4,49 +4,17 @@
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
-#include <cerrno>
 #include <cstdlib>
-#include <cstring>
 
 #include "console/screen/keys.h"
 #include "console/system/terminal_glyph.h"
 #include "console/system/write_all.h"
+#include "console/terminal/control_sequences.h"
 #include "console/terminal/error_box.h"
 #include "console/terminal/title_text.h"
 #include "runtime/stop_program.h"
 
 namespace console {
-
-namespace {
-
-// How long a lone ESC waits for more before it is the Escape key: a
-// terminal sends a key's sequence in one burst, a person is far slower. Once
-// more has come, a sequence or a character waits for its end however long
-// a slow link pauses; so does everything inside a paste, whose end marker
-// may come in pieces.
-constexpr int kSettleMs = 30;
-
-// The terminal's own title is pushed at the start and popped at the end.
-constexpr const char* kSaveTitle = "\x1b[22;0t";
-constexpr const char* kRestoreTitle = "\x1b[23;0t";
-
-// While the console holds the terminal, a paste comes between markers.
-constexpr const char* kBracketedPasteOn = "\x1b[?2004h";
-constexpr const char* kBracketedPasteOff = "\x1b[?2004l";
-
-// A paste ends at its end marker: a slow link may stall it for seconds. One
-// whose end marker has not come after this long of quiet has ended.
-constexpr int kPasteQuietMs = 10000;
-// After this long of quiet in a paste, a break key that comes on its own is
-// typed, not pasted: the way out of a paste whose end never comes.
-constexpr int kPastePauseMs = 500;
-
-// How often a console in the background that the terminal does not stop
-// (SIGTTOU ignored) looks whether it is in the foreground again: a shell's
-// `fg` gives no other sign.
-constexpr int kForegroundLookMs = 100;
-
-}  // namespace
 
 bool TerminalConsole::Start() {
   if (!IsControllingTerminal(STDIN_FILENO)) {
@@ -102,7 +70,7 @@ void TerminalConsole::HandleEvents() {
 void TerminalConsole::RunInactive() {
   if (session_.screen() == nullptr) return;
   session_.MakeInactive();
-  DropHeldKeys();
+  input_.DropHeld();  // typed ahead for the dialogue, which has ended: it goes as the type-ahead does
   ShowTitle();
   output_.ShowHint(*session_.screen());
   hint_shown_ = true;
@@ -120,7 +88,7 @@ void TerminalConsole::RunInactive() {
 
 void TerminalConsole::ShowErrorBox(const char* text) {
   in_box_ = true;
-  DropUnreadKeys();
+  input_.DropUnread();  // keys typed before the box shows are no answer to it
   tcflush(STDIN_FILENO, TCIFLUSH);
   output_.EndLine();
   if (!Flush()) return;
@@ -146,31 +114,28 @@ void TerminalConsole::EndProcess(int code) {
 
 template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) {
-  if (held_key_ != kNoKey || burst_pos_ < burst_end_) return FeedBurst(on_key) ? Input::kAgain : Input::kQuiet;
-  const bool settling = timeout_ms != 0 && decoder_.LoneEscape() && !paste_.pasting();
-  const bool paste_waits = timeout_ms != 0 && paste_.pasting();
-  const int paste_wait = paste_paused_ ? kPasteQuietMs - kPastePauseMs : kPastePauseMs;
-  const int wait = settling ? kSettleMs : paste_waits ? paste_wait : timeout_ms;
+  if (input_.Unread()) return Feed(on_key) ? Input::kAgain : Input::kQuiet;
   // In the background the terminal's input is the shell's: reading it would
   // stop the process just as the shell takes a `fg` typed for it, which
   // then finds the job running and sends no SIGCONT.
-  const bool background = (wait != 0 || away_) && !KeepTerminal(wait != 0);
-  const bool look_again = background && (wait < 0 || wait > kForegroundLookMs);
-  switch (WaitReady(background ? -1 : STDIN_FILENO, POLLIN, look_again ? kForegroundLookMs : wait)) {
+  const bool background = (timeout_ms != 0 || away_) && !KeepTerminal(timeout_ms != 0);
+  const NextWait wait = ChooseWait(timeout_ms, input_.State(background));
+  switch (WaitReady(wait.watch_terminal ? STDIN_FILENO : -1, POLLIN, wait.ms)) {
     case Ready::kSignal:
       return TakeSignal();
     case Ready::kTimeout:
-      if (look_again) return Input::kAgain;  // the wait is not over
-      if (settling) {
-        if (const int key = decoder_.Settle(); key != kNoKey) on_key(key);
-        return Input::kAgain;
-      }
-      if (!paste_waits) return Input::kQuiet;
-      // A paste that pauses: once for a while, then for good.
-      if (paste_paused_) {
-        EndPaste();
-      } else {
-        paste_paused_ = true;
+      switch (wait.end) {
+        case WaitEnd::kAsked:
+          return Input::kQuiet;
+        case WaitEnd::kSettle:
+          if (const int key = input_.Settle(); key != kNoKey) on_key(key);
+          break;
+        case WaitEnd::kPastePause:
+        case WaitEnd::kPasteQuiet:
+          input_.PasteTimerEnded();
+          break;
+        case WaitEnd::kForegroundLook:
+          break;  // the wait is not over
       }
       return Input::kAgain;
     case Ready::kYes:
@@ -195,108 +160,32 @@ TerminalConsole::Input TerminalConsole::TakeSignal() {
 
 template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadBurst(OnKey on_key) {
-  const ssize_t got = read(STDIN_FILENO, burst_, sizeof burst_);
-  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return Input::kAgain;
-  if (got <= 0) {
-    terminal_gone_ = true;  // hung up, or no longer readable
-    return Input::kGone;
+  switch (input_.ReadBurst(STDIN_FILENO)) {
+    case TerminalInput::Read::kGone:
+      terminal_gone_ = true;
+      return Input::kGone;
+    case TerminalInput::Read::kTypedBreak:
+      on_key(kBreakKey);
+      break;
+    case TerminalInput::Read::kBurst:
+      Feed(on_key);
+      break;
+    case TerminalInput::Read::kNothing:
+      break;
   }
-  burst_pos_ = 0;
-  burst_end_ = static_cast<int>(got);
-  const bool typed_break = paste_.pasting() && paste_paused_ && got == 1 && burst_[0] == kBreakKey;
-  paste_paused_ = false;
-  if (typed_break) {
-    paste_.Drop();  // what came of the paste goes with the break
-    burst_pos_ = burst_end_;
-    on_key(kBreakKey);
-    return Input::kAgain;
-  }
-  FeedBurst(on_key);
   return Input::kAgain;
 }
 
-// What comes between a paste's markers goes to the paste, whatever the
-// console is doing: typed keys only reach `on_key`. A typed key that finds
-// no room is held, and the rest of the burst with it (what was not read
-// stays in the terminal's queue), until there is room: false. So is a
-// paste's start while an earlier paste is still being typed.
+// A typed key that finds no room is held, and the rest of the burst with
+// it (what was not read stays in the terminal's queue), until there is
+// room: false. A break or close key behind it acts at once.
 template <class OnKey>
-bool TerminalConsole::FeedBurst(OnKey on_key) {
-  if (held_key_ == kPasteBeginKey) {
-    if (line_.Queued()) return false;
-    paste_.Take(held_key_, line_);
-    held_key_ = kNoKey;
-  } else if (held_key_ != kNoKey) {
-    if (!on_key(held_key_)) return false;
-    held_key_ = kNoKey;
+bool TerminalConsole::Feed(OnKey on_key) {
+  const TerminalInput::Fed fed = input_.Feed(on_key);
+  if (fed == TerminalInput::Fed::kHeld) {
+    if (const int key = input_.TakeKeyAhead(); key != kNoKey) Dispatch(key);
   }
-  while (burst_pos_ < burst_end_) {
-    const int key = decoder_.Feed(burst_[burst_pos_++]);
-    if (key == kNoKey) continue;
-    if (key == kPasteBeginKey && !paste_.pasting() && line_.Queued()) {
-      held_key_ = key;
-      ActOnBreakAhead();
-      return false;
-    }
-    const PasteRouter::Route route = paste_.Take(key, line_);
-    if (route == PasteRouter::Route::kRefused) output_.Add("\a");
-    if (route != PasteRouter::Route::kTyped) continue;
-    if (!on_key(key)) {
-      held_key_ = key;
-      ActOnBreakAhead();
-      return false;
-    }
-  }
-  return true;
-}
-
-// The first break or close key typed in the bytes not yet taken, outside
-// a paste.
-TerminalConsole::Ahead TerminalConsole::BreakOrCloseAhead() const {
-  KeyDecoder decoder = decoder_;
-  bool pasting = paste_.pasting() || held_key_ == kPasteBeginKey;
-  for (int pos = burst_pos_; pos < burst_end_;) {
-    const int key = decoder.Feed(burst_[pos++]);
-    if (key == kPasteBeginKey || key == kPasteEndKey) {
-      pasting = key == kPasteBeginKey;
-    } else if (!pasting && (key == kBreakKey || key == kCloseKey)) {
-      return {key, pos, decoder};
-    }
-  }
-  return {kNoKey, burst_end_, decoder};
-}
-
-// The break and close keys behind held keys act at once, as they would if
-// there had been room; what was held before them goes, as the type-ahead
-// goes with the break.
-void TerminalConsole::ActOnBreakAhead() {
-  const Ahead ahead = BreakOrCloseAhead();
-  if (ahead.key == kNoKey) return;
-  held_key_ = kNoKey;
-  burst_pos_ = ahead.pos;
-  decoder_ = ahead.decoder;
-  Dispatch(ahead.key);
-}
-
-// Keys typed before the error box shows are no answer to it.
-void TerminalConsole::DropUnreadKeys() {
-  held_key_ = kNoKey;
-  burst_pos_ = burst_end_;
-  decoder_ = KeyDecoder(utf8_);
-}
-
-// Held keys were typed ahead for the dialogue: once it has ended, they go
-// as the type-ahead does.
-void TerminalConsole::DropHeldKeys() {
-  if (held_key_ == kNoKey) return;
-  held_key_ = kNoKey;
-  burst_pos_ = burst_end_;
-  decoder_ = KeyDecoder(utf8_);
-}
-
-void TerminalConsole::EndPaste() {
-  paste_paused_ = false;
-  if (paste_.End(line_) == PasteRouter::Route::kRefused) output_.Add("\a");
+  return fed == TerminalInput::Fed::kAll;
 }
 
 bool TerminalConsole::Dispatch(int key) {
@@ -307,68 +196,6 @@ bool TerminalConsole::Dispatch(int key) {
   const KeyboardLine::Action action = line_.Key(key);
   if (action == KeyboardLine::Action::kBreak) runtime::StopAtBreak();
   return action != KeyboardLine::Action::kNoRoom;
-}
-
-// SIGTSTP: as a full-screen program does, the terminal is given back as it
-// was found before the process stops, and taken again when it continues.
-void TerminalConsole::Suspend() {
-  GiveBack();
-  StopProcess();
-  Retake();
-}
-
-// Continued, or back in the terminal's foreground: after Suspend, after a
-// SIGSTOP that gave us no warning, or after a shell's `fg` of a job that ran
-// on in the background, which sends no SIGCONT. The shell has had the
-// terminal meanwhile and may have changed anything. From the background the
-// terminal is not taken; the wait looks again.
-void TerminalConsole::Retake() {
-  if (raw_.held() ? !raw_.Reapply() : !raw_.Take(STDIN_FILENO)) {
-    away_ = true;
-    return;
-  }
-  away_ = false;
-  output_.Add(kBracketedPasteOn);
-  if (session_.screen() != nullptr && !title_pushed_) {
-    output_.Add(kSaveTitle);
-    title_pushed_ = true;
-  }
-  ArmCrashBytes();
-  if (session_.screen() != nullptr) {
-    ShowTitle();
-    output_.RedrawRow(*session_.screen());
-    if (hint_shown_) output_.ShowHint(*session_.screen());
-  }
-  Flush();
-}
-
-// False while in the background, where a wait for a key
-// (`stop_in_background`) stops the process, as a program that takes the
-// terminal is stopped, until the shell continues it. Back in the foreground, the shell had the terminal
-// meanwhile and may have put back raw settings of its own saving while its
-// title and bracketed paste are still its own: coming back is reason
-// enough to take it again.
-bool TerminalConsole::KeepTerminal(bool stop_in_background) {
-  if (terminal_gone_) return true;
-  if (!InForeground(STDIN_FILENO)) {
-    away_ = true;
-    if (stop_in_background) StopWhileInBackground(STDIN_FILENO);
-    return false;
-  }
-  if (away_ || !raw_.held() || !raw_.StillRaw()) Retake();
-  return true;
-}
-
-// The closing bytes and the settings: the cursor at the start of a fresh
-// line, the hint gone, the terminal's title back.
-void TerminalConsole::GiveBack() {
-  if (hint_shown_) output_.EraseHint();
-  output_.EndLine();
-  if (raw_.held()) output_.Add(kBracketedPasteOff);
-  if (title_pushed_) output_.Add(kRestoreTitle);
-  title_pushed_ = false;
-  Flush();
-  raw_.Restore();
 }
 
 void TerminalConsole::CreateWindow() {
@@ -406,14 +233,8 @@ int TerminalConsole::InputDescriptor() const { return STDIN_FILENO; }
 // a paste closes as SIGTERM does, so that the held output is given up after
 // a while. The keys are taken in their turn once the output moves.
 bool TerminalConsole::TakeInput() {
-  std::memmove(burst_, burst_ + burst_pos_, static_cast<std::size_t>(burst_end_ - burst_pos_));
-  burst_end_ -= burst_pos_;
-  burst_pos_ = 0;
-  if (burst_end_ == static_cast<int>(sizeof burst_)) return false;
-  const ssize_t got = read(STDIN_FILENO, burst_ + burst_end_, sizeof burst_ - static_cast<std::size_t>(burst_end_));
-  if (got <= 0) return false;  // a hang-up shows at the next read
-  burst_end_ += static_cast<int>(got);
-  if (!in_box_ && BreakOrCloseAhead().key == kCloseKey) RequestClose();
+  if (!input_.ReadBehind(STDIN_FILENO)) return false;
+  if (!in_box_ && input_.CloseKeyAhead()) RequestClose();
   return true;
 }
 

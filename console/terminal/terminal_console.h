@@ -5,10 +5,9 @@
 #include "console/screen/keyboard_line.h"
 #include "console/system/signal_watch.h"
 #include "console/system/terminal_glyph.h"
-#include "console/terminal/key_decoder.h"
-#include "console/terminal/paste_router.h"
 #include "console/terminal/raw_terminal.h"
 #include "console/terminal/terminal_echo.h"
+#include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_output.h"
 
 namespace console {
@@ -47,18 +46,10 @@ class TerminalConsole final : public Console, private TerminalSink, private Inpu
   template <class OnKey>
   Input ReadBurst(OnKey on_key);
   template <class OnKey>
-  bool FeedBurst(OnKey on_key);
-  struct Ahead {
-    int key;             // kBreakKey or kCloseKey; kNoKey when there is none
-    int pos;             // just past it in the burst
-    KeyDecoder decoder;  // as it is there
-  };
-  Ahead BreakOrCloseAhead() const;
-  void ActOnBreakAhead();
-  void DropHeldKeys();
-  void DropUnreadKeys();
+  bool Feed(OnKey on_key);
   bool Dispatch(int key);
-  void EndPaste();
+
+  // Job control: the terminal given back and taken again.
   void Suspend();
   void Retake();
   bool KeepTerminal(bool stop_in_background);
@@ -76,29 +67,18 @@ class TerminalConsole final : public Console, private TerminalSink, private Inpu
 
   const bool utf8_ = LocaleIsUtf8();
   RawTerminal raw_;
-  KeyDecoder decoder_{utf8_};
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
   bool in_box_ = false;  // the error box is up: the close key does nothing
   bool away_ = false;    // in the background, or the terminal not taken back since
-  PasteRouter paste_;
-  EventTurns turns_;           // while the program runs on without waiting
-  bool paste_paused_ = false;  // a paste is under way, and quiet for a while
+  EventTurns turns_;     // while the program runs on without waiting
 
   TerminalOutput output_{utf8_, *this};
   TerminalEcho echo_{output_};
   ScreenSession session_;
   KeyboardLine line_{echo_, session_};
-
-  // The bytes read and not yet turned into keys: a key that stops the
-  // program leaves the rest for whatever reads next, a key with no room
-  // waits here with the bytes after it, and what is typed while the output
-  // is held comes in behind them.
-  unsigned char burst_[256];
-  int burst_pos_ = 0;
-  int burst_end_ = 0;
-  int held_key_ = kNoKey;
+  TerminalInput input_{utf8_, line_, output_};
 };
 
 }  // namespace console

@@ -25,7 +25,7 @@ void TerminalOutput::Show(Screen& screen, Char code) {
       fresh_line_ = screen.column() == 0;
       break;
     case Screen::Change::kBeep:
-      Add("\a");
+      Beep();
       break;
     case Screen::Change::kNone:
       break;

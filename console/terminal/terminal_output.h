@@ -34,6 +34,7 @@ class TerminalOutput {
   /// A control sequence of the console's own, or text already made safe.
   void Add(const char* bytes, int count);
   void Add(const char* text);
+  void Beep() { Add("\a"); }
   /// Starts a new line unless the cursor is at the start of one.
   void EndLine();
   /// Draws the screen's current row again, up to its cursor, over whatever
