@@ -28,15 +28,15 @@ void TerminalConsole::Retake() {
   }
   away_ = false;
   output_.Add(kBracketedPasteOn);
-  if (session_.screen() != nullptr && !title_pushed_) {
+  if (session().screen() != nullptr && !title_pushed_) {
     output_.Add(kSaveTitle);
     title_pushed_ = true;
   }
   ArmCrashBytes();
-  if (session_.screen() != nullptr) {
+  if (session().screen() != nullptr) {
     ShowTitle();
-    output_.RedrawRow(*session_.screen());
-    if (hint_shown_) output_.ShowHint(*session_.screen());
+    output_.RedrawRow(*session().screen());
+    if (hint_shown_) output_.ShowHint(*session().screen());
   }
   Flush();
 }

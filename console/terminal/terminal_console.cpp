@@ -31,48 +31,40 @@ bool TerminalConsole::Start() {
   return true;
 }
 
-void TerminalConsole::TakeTitle() { session_.TakeTitle(); }
-
-int TerminalConsole::ReadBuf(Char* buffer, int size) {
-  CreateWindow();
-  line_.BeginLine(buffer, size);
-  while (!line_.line_ended()) {
-    FlushOrClose();
-    const Input input = ReadInput(-1, [this](int key) { return Dispatch(key); });
-    if (input == Input::kGone) session_.Close();
-    if (input == Input::kInterrupt) runtime::StopAtBreak();  // SIGINT from outside is the break
-  }
-  // A line that needed no wait (typed ahead or pasted) leaves its echo to
-  // go out with what follows: one write for many lines.
-  return line_.FinishLine();
+void TerminalConsole::Opened() {
+  output_.Add(kSaveTitle);
+  title_pushed_ = true;
+  ArmCrashBytes();
+  ShowTitle();
 }
 
-void TerminalConsole::WriteBuf(const ChannelBuffer& chars, int count) {
-  CreateWindow();
-  for (int i = 0; i < count; ++i) output_.Show(*session_.screen(), chars[i]);
-}
+void TerminalConsole::Shown(Char code, Screen::Change change) { output_.Show(*session().screen(), code, change); }
 
-// While the program runs on without waiting (a paste, keys typed ahead),
-// the output goes out and the input is looked at once a turn: in large
-// writes, and with few polls.
-void TerminalConsole::HandleEvents() {
-  if (!turns_.Due()) return;
-  turns_.Given();
+void TerminalConsole::ErasedBack(Screen::Erased erased) { output_.Erase(*session().screen(), erased); }
+
+// Without a wait, the input is looked at until nothing more waits, and
+// the output goes out in large writes.
+void TerminalConsole::TakeEvents(bool wait) {
   FlushOrClose();
-  for (;;) {
-    const Input input = ReadInput(0, [this](int key) { return Dispatch(key); });
-    if (input == Input::kGone) session_.Close();
-    if (input == Input::kInterrupt) runtime::StopAtBreak();
-    if (input == Input::kQuiet) return;
+  const auto dispatch = [this](int key) { return Dispatch(key); };
+  if (wait) {
+    ActOn(ReadInput(-1, dispatch));
+    return;
+  }
+  while (ActOn(ReadInput(0, dispatch)) != Input::kQuiet) {
   }
 }
 
-void TerminalConsole::RunInactive() {
-  if (session_.screen() == nullptr) return;
-  session_.MakeInactive();
+TerminalConsole::Input TerminalConsole::ActOn(Input input) {
+  if (input == Input::kGone) session().Close();
+  if (input == Input::kInterrupt) runtime::StopAtBreak();  // SIGINT from outside is the break
+  return input;
+}
+
+void TerminalConsole::StayInactive() {
   input_.DropHeld();  // typed ahead for the dialogue, which has ended: it goes as the type-ahead does
   ShowTitle();
-  output_.ShowHint(*session_.screen());
+  output_.ShowHint(*session().screen());
   hint_shown_ = true;
   bool closed = false;
   while (!closed && Flush()) {
@@ -192,18 +184,10 @@ bool TerminalConsole::Dispatch(int key) {
   // The terminal's ways of sending Enter and Backspace.
   if (key == kLineFeedKey) key = kEnterKey;
   if (key == kEraseKey) key = kBackspaceKey;
-  if (key == kCloseKey) session_.Close();
-  const KeyboardLine::Action action = line_.Key(key);
+  if (key == kCloseKey) session().Close();
+  const KeyboardLine::Action action = line().Key(key);
   if (action == KeyboardLine::Action::kBreak) runtime::StopAtBreak();
   return action != KeyboardLine::Action::kNoRoom;
-}
-
-void TerminalConsole::CreateWindow() {
-  if (!session_.CreateScreen()) return;
-  output_.Add(kSaveTitle);
-  title_pushed_ = true;
-  ArmCrashBytes();
-  ShowTitle();
 }
 
 // What a crash must still give back: a fresh line, bracketed paste off,
@@ -214,7 +198,7 @@ void TerminalConsole::ArmCrashBytes() {
 
 void TerminalConsole::ShowTitle() {
   char clean[ScreenSession::kShownTitleLength + 1];
-  CleanTitle(session_.shown_title(), utf8_, clean);
+  CleanTitle(session().shown_title(), utf8_, clean);
   output_.Add("\x1b]2;");
   output_.Add(clean);
   output_.Add("\x1b\\");
@@ -244,7 +228,7 @@ bool TerminalConsole::Flush() {
 }
 
 void TerminalConsole::FlushOrClose() {
-  if (!Flush()) session_.Close();
+  if (!Flush()) session().Close();
 }
 
 }  // namespace console

@@ -1,12 +1,9 @@
 #pragma once
 
-#include "console/console.h"
-#include "console/screen/event_turns.h"
-#include "console/screen/keyboard_line.h"
+#include "console/screen/screen_console.h"
 #include "console/system/signal_watch.h"
 #include "console/system/terminal_glyph.h"
 #include "console/terminal/raw_terminal.h"
-#include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_input.h"
 #include "console/terminal/terminal_output.h"
 
@@ -18,16 +15,11 @@ namespace console {
 /// on at the console's next wait: SIGINT is the break, SIGHUP, SIGTERM and
 /// SIGQUIT close it, SIGTSTP gives the terminal back and stops, and SIGCONT
 /// or coming back to the terminal's foreground takes it again.
-class TerminalConsole final : public Console, private TerminalSink, private InputWhileWaiting {
+class TerminalConsole final : public ScreenConsole, private TerminalSink, private InputWhileWaiting {
  public:
   /// Task start-up: takes the terminal over; false when it cannot.
   bool Start();
 
-  void TakeTitle() override;
-  int ReadBuf(Char* buffer, int size) override;
-  void WriteBuf(const ChannelBuffer& chars, int count) override;
-  void HandleEvents() override;
-  void RunInactive() override;
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;
 
@@ -40,8 +32,17 @@ class TerminalConsole final : public Console, private TerminalSink, private Inpu
     kInterrupt,  // SIGINT from outside: the break
   };
 
+  void Opened() override;
+  void Shown(Char code, Screen::Change change) override;
+  void ErasedBack(Screen::Erased erased) override;
+  void Beep() override { output_.Beep(); }
+  void TakeEvents(bool wait) override;
+  void StayInactive() override;
+
   template <class OnKey>
   Input ReadInput(int timeout_ms, OnKey on_key);
+  // The typed key's input acted on: the break, or the console closed.
+  Input ActOn(Input input);
   Input TakeSignal();
   template <class OnKey>
   Input ReadBurst(OnKey on_key);
@@ -55,7 +56,6 @@ class TerminalConsole final : public Console, private TerminalSink, private Inpu
   bool KeepTerminal(bool stop_in_background);
   void GiveBack();
 
-  void CreateWindow();
   void ArmCrashBytes();
   void ShowTitle();
 
@@ -72,13 +72,8 @@ class TerminalConsole final : public Console, private TerminalSink, private Inpu
   bool hint_shown_ = false;
   bool in_box_ = false;  // the error box is up: the close key does nothing
   bool away_ = false;    // in the background, or the terminal not taken back since
-  EventTurns turns_;     // while the program runs on without waiting
-
   TerminalOutput output_{utf8_, *this};
-  TerminalEcho echo_{output_};
-  ScreenSession session_;
-  KeyboardLine line_{echo_, session_};
-  TerminalInput input_{utf8_, line_, output_};
+  TerminalInput input_{utf8_, line(), output_};
 };
 
 }  // namespace console

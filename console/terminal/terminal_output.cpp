@@ -8,8 +8,8 @@
 
 namespace console {
 
-void TerminalOutput::Show(Screen& screen, Char code) {
-  switch (screen.Show(code)) {
+void TerminalOutput::Show(const Screen& screen, Char code, Screen::Change change) {
+  switch (change) {
     case Screen::Change::kCell:
       Glyph(code);
       break;
@@ -32,8 +32,8 @@ void TerminalOutput::Show(Screen& screen, Char code) {
   }
 }
 
-void TerminalOutput::Erase(Screen& screen) {
-  switch (screen.EraseBack()) {
+void TerminalOutput::Erase(const Screen& screen, Screen::Erased erased) {
+  switch (erased) {
     case Screen::Erased::kInRow:
       Add("\b \b");
       fresh_line_ = screen.column() == 0;

@@ -27,10 +27,10 @@ class TerminalOutput {
   TerminalOutput(const TerminalOutput&) = delete;
   TerminalOutput& operator=(const TerminalOutput&) = delete;
 
-  /// Shows one code on `screen` and adds what the terminal must do for it.
-  void Show(Screen& screen, Char code);
-  /// The line editor's erase of the last typed character.
-  void Erase(Screen& screen);
+  /// What the terminal must do for `code`, whose showing on `screen` did `change`.
+  void Show(const Screen& screen, Char code, Screen::Change change);
+  /// ... for the line editor's erase of the last typed character.
+  void Erase(const Screen& screen, Screen::Erased erased);
   /// A control sequence of the console's own, or text already made safe.
   void Add(const char* bytes, int count);
   void Add(const char* text);

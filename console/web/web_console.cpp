@@ -41,42 +41,26 @@ EM_JS(void, ShowScreen, (const char* rows, int row, int column, int completed), 
 EM_JS(void, ShowTitle, (const char* title, int inactive), {
   Module.calc16.showTitle(UTF8ToString(title), inactive !== 0);
 });
-EM_JS(void, Beep, (), { Module.calc16.beep(); });
+EM_JS(void, PageBeep, (), { Module.calc16.beep(); });
 EM_ASYNC_JS(void, ShowBox, (const char* text), { await Module.calc16.showErrorBox(UTF8ToString(text)); });
 // clang-format on
 
 }  // namespace
 
-void WebConsole::TakeTitle() { session_.TakeTitle(); }
+void WebConsole::Opened() { ShowTitle(session().shown_title(), 0); }
 
-int WebConsole::ReadBuf(Char* buffer, int size) {
-  CreateWindow();
-  line_.BeginLine(buffer, size);
-  while (!line_.line_ended()) {
-    BrowserTurn(-1);
-    if (TakeQueuedEvents()) session_.Close();
-  }
-  return line_.FinishLine();
+// The page is told which rows were completed when it is shown.
+void WebConsole::Redraw(Mark /*before*/) { changed_ = true; }
+
+void WebConsole::Beep() { PageBeep(); }
+
+void WebConsole::TakeEvents(bool wait) {
+  BrowserTurn(wait ? -1 : 0);  // the page draws, and its keys come in
+  if (TakeQueuedEvents()) session().Close();
 }
 
-void WebConsole::WriteBuf(const ChannelBuffer& chars, int count) {
-  CreateWindow();
-  for (int i = 0; i < count; ++i) {
-    if (session_.screen()->Show(chars[i]) == Screen::Change::kBeep) Beep();
-  }
-  changed_ = true;
-}
-
-void WebConsole::HandleEvents() {
-  if (!turns_.Due()) return;
-  BrowserTurn(0);  // the page draws, and its keys come in
-  if (TakeQueuedEvents()) session_.Close();
-}
-
-void WebConsole::RunInactive() {
-  if (session_.screen() == nullptr) return;
-  session_.MakeInactive();
-  ShowTitle(session_.shown_title(), 1);
+void WebConsole::StayInactive() {
+  ShowTitle(session().shown_title(), 1);
   for (bool closed = false; !closed;) {
     BrowserTurn(-1);
     closed = TakeQueuedEvents();
@@ -104,7 +88,7 @@ bool WebConsole::TakeQueuedEvents() {
       close = true;
     } else if (type == kEventKey) {
       const int key = text::KeyOfCharacter(static_cast<char32_t>(value));
-      if (key >= 0 && line_.Key(key) == KeyboardLine::Action::kBreak) runtime::StopAtBreak();
+      if (key >= 0 && line().Key(key) == KeyboardLine::Action::kBreak) runtime::StopAtBreak();
     } else if (type == kEventPaste) {
       TakePaste();
     }
@@ -112,34 +96,28 @@ bool WebConsole::TakeQueuedEvents() {
 }
 
 void WebConsole::TakePaste() {
-  line_.BeginPaste();
+  line().BeginPaste();
   static int characters[4096];
   for (int count; (count = TakePasted(characters, std::size(characters))) > 0;) {
     for (int i = 0; i < count; ++i) {
-      if (const int key = text::KeyOfCharacter(static_cast<char32_t>(characters[i])); key >= 0) line_.PasteKey(key);
+      if (const int key = text::KeyOfCharacter(static_cast<char32_t>(characters[i])); key >= 0) line().PasteKey(key);
     }
   }
-  if (!line_.EndPaste()) Beep();  // too large, or no memory: refused
+  if (!line().EndPaste()) Beep();  // too large, or no memory: refused
 }
 
 void WebConsole::BrowserTurn(int timeout_ms) {
   ShowChanges();
   WaitForEvent(timeout_ms);
-  turns_.Given();
-}
-
-void WebConsole::CreateWindow() {
-  if (!session_.CreateScreen()) return;
-  ShowTitle(session_.shown_title(), 0);
 }
 
 // The screen's rows as text for the page, each ended with LF: the page's
 // grid is plain text, so the browser's selection, copy and screen readers
 // work on it.
 void WebConsole::ShowChanges() {
-  if (!changed_ || session_.screen() == nullptr) return;
+  if (!changed_ || session().screen() == nullptr) return;
   changed_ = false;
-  const Screen& screen = *session_.screen();
+  const Screen& screen = *session().screen();
   static char rows[Screen::kRows * (Screen::kColumns * 3 + 1) + 1];
   int size = 0;
   for (int row = 0; row < Screen::kRows; ++row) {
@@ -157,17 +135,5 @@ void WebConsole::ShowChanges() {
   shown_scrolls_ = screen.scrolls();
   ShowScreen(rows, screen.row(), screen.column(), static_cast<int>(completed));
 }
-
-void WebConsole::Typed(Screen& screen, Char code) {
-  screen.Show(code);
-  changed_ = true;
-}
-
-void WebConsole::Erased(Screen& screen) {
-  screen.EraseBack();
-  changed_ = true;
-}
-
-void WebConsole::LineEnded(Screen& screen) { Typed(screen, text::kCarriageReturn); }
 
 }  // namespace console

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "console/console.h"
-#include "console/screen/event_turns.h"
-#include "console/screen/keyboard_line.h"
+#include "console/screen/screen_console.h"
 
 namespace console {
 
@@ -11,22 +9,18 @@ namespace console {
 /// program waits for the page's events (keys, pastes, the break keys, the
 /// Close button) without blocking the browser; the page shows what the
 /// screen holds whenever the browser gets its turn.
-class WebConsole final : public Console, private LineEcho {
+class WebConsole final : public ScreenConsole {
  public:
-  void TakeTitle() override;
-  int ReadBuf(Char* buffer, int size) override;
-  void WriteBuf(const ChannelBuffer& chars, int count) override;
-  void HandleEvents() override;
-  void RunInactive() override;
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;
 
  private:
-  void Typed(Screen& screen, Char code) override;
-  void Erased(Screen& screen) override;
-  void LineEnded(Screen& screen) override;
+  void Opened() override;
+  void Redraw(Mark before) override;
+  void Beep() override;
+  void TakeEvents(bool wait) override;
+  void StayInactive() override;
 
-  void CreateWindow();
   // The screen to the page, if it changed since it was last shown.
   void ShowChanges();
   // Gives the browser its turn (drawing, events), waiting for an event up to
@@ -36,12 +30,9 @@ class WebConsole final : public Console, private LineEcho {
   bool TakeQueuedEvents();
   void TakePaste();
 
-  ScreenSession session_;
-  KeyboardLine line_{*this, session_};
   bool changed_ = true;  // the screen differs from what the page shows
   int shown_row_ = 0;    // the cursor's row and the scroll count then
   unsigned shown_scrolls_ = 0;
-  EventTurns turns_;
 };
 
 }  // namespace console

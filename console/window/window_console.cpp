@@ -32,39 +32,31 @@ WindowConsole::~WindowConsole() {
   delete window_;
 }
 
-void WindowConsole::TakeTitle() { session_.TakeTitle(); }
-
-int WindowConsole::ReadBuf(Char* buffer, int size) {
-  CreateWindow();
-  line_.BeginLine(buffer, size);
-  while (!line_.line_ended()) {
-    // Keys edit the line as they arrive; what follows Enter is type-ahead.
-    QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    ActOnRequests();
-  }
-  return line_.FinishLine();
+void WindowConsole::Opened() {
+  window_ = new ConsoleWindow(*session().screen(), *this);
+  window_->setWindowTitle(QString::fromLocal8Bit(session().shown_title()));
+  window_->show();
+  window_->view().setFocus();
 }
 
-void WindowConsole::WriteBuf(const ChannelBuffer& chars, int count) {
-  CreateWindow();
-  const Mark mark = MarkScreen();
-  for (int i = 0; i < count; ++i) {
-    if (session_.screen()->Show(chars[i]) == Screen::Change::kBeep) QApplication::beep();
+void WindowConsole::Redraw(Mark before) {
+  const int row = session().screen()->row();
+  if (session().screen()->scrolls() != before.scrolls) {
+    window_->Follow(0, Screen::kRows - 1);
+  } else {
+    window_->Follow(std::min(before.row, row), std::max(before.row, row));
   }
-  Repaint(mark);
 }
 
-void WindowConsole::HandleEvents() {
-  if (!turns_.Due()) return;
-  QApplication::processEvents();
-  turns_.Given();
+void WindowConsole::Beep() { QApplication::beep(); }
+
+void WindowConsole::TakeEvents(bool wait) {
+  QApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
   ActOnRequests();
 }
 
-void WindowConsole::RunInactive() {
-  if (window_ == nullptr) return;
-  session_.MakeInactive();
-  window_->setWindowTitle(QString::fromLocal8Bit(session_.shown_title()));
+void WindowConsole::StayInactive() {
+  window_->setWindowTitle(QString::fromLocal8Bit(session().shown_title()));
   // The title is the window's name: a screen reader hears the change, and
   // the description says what is left to do.
   window_->setAccessibleDescription(QApplication::translate("WindowConsole", "calc16 ended: close the window to end"));
@@ -91,12 +83,12 @@ void WindowConsole::EndProcess(int code) {
 
 int WindowConsole::CodeWhenGone() const {
   // Inactive, or showing the error box: the program is already ending.
-  const bool stopping = session_.inactive() || !runtime::ERRORADDR.IsNone();
+  const bool stopping = session().inactive() || !runtime::ERRORADDR.IsNone();
   return stopping ? (runtime::EXITCODE & 0xFF) : runtime::kBreak;
 }
 
 void WindowConsole::OnKey(int key) {
-  if (line_.Key(key) == KeyboardLine::Action::kBreak) break_requested_ = true;
+  if (line().Key(key) == KeyboardLine::Action::kBreak) break_requested_ = true;
 }
 
 void WindowConsole::OnClose() { close_requested_ = true; }
@@ -113,62 +105,27 @@ void WindowConsole::OnSignal() {
   }
 }
 
-void WindowConsole::OnPasteBegin() { line_.BeginPaste(); }
+void WindowConsole::OnPasteBegin() { line().BeginPaste(); }
 
 bool WindowConsole::OnPasteCharacter(char32_t character) {
   const int key = text::KeyOfCharacter(character);
-  return key < 0 || line_.PasteKey(key);
+  return key < 0 || line().PasteKey(key);
 }
 
 void WindowConsole::OnPasteEnd(bool whole) {
-  if (!whole) line_.RefusePaste();
-  if (!line_.EndPaste()) QApplication::beep();  // too large, or not had whole, or no memory: refused
-}
-
-void WindowConsole::CreateWindow() {
-  if (!session_.CreateScreen()) return;
-  window_ = new ConsoleWindow(*session_.screen(), *this);
-  window_->setWindowTitle(QString::fromLocal8Bit(session_.shown_title()));
-  window_->show();
-  window_->view().setFocus();
-}
-
-void WindowConsole::Typed(Screen& screen, Char code) {
-  const Mark mark = MarkScreen();
-  screen.Show(code);
-  Repaint(mark);
-}
-
-void WindowConsole::Erased(Screen& screen) {
-  const Mark mark = MarkScreen();
-  screen.EraseBack();
-  Repaint(mark);
-}
-
-void WindowConsole::LineEnded(Screen& screen) { Typed(screen, text::kCarriageReturn); }
-
-WindowConsole::Mark WindowConsole::MarkScreen() const {
-  return {session_.screen()->row(), session_.screen()->scrolls()};
-}
-
-void WindowConsole::Repaint(Mark before) {
-  const int row = session_.screen()->row();
-  if (session_.screen()->scrolls() != before.scrolls) {
-    window_->Follow(0, Screen::kRows - 1);
-  } else {
-    window_->Follow(std::min(before.row, row), std::max(before.row, row));
-  }
+  if (!whole) line().RefusePaste();
+  if (!line().EndPaste()) Beep();  // too large, or not had whole, or no memory: refused
 }
 
 void WindowConsole::ActOnRequests() {
   if (close_requested_) Close();
-  if (break_requested_ && !session_.inactive()) runtime::StopAtBreak();
+  if (break_requested_ && !session().inactive()) runtime::StopAtBreak();
 }
 
 void WindowConsole::Close() {
   delete window_;
   window_ = nullptr;
-  session_.Close();
+  session().Close();
 }
 
 }  // namespace console

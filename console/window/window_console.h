@@ -1,9 +1,7 @@
 #pragma once
 
-#include "console/console.h"
-#include "console/screen/event_turns.h"
-#include "console/screen/keyboard_line.h"
 #include "console/screen/screen.h"
+#include "console/screen/screen_console.h"
 #include "console/window/screen_view.h"
 
 class QMessageBox;
@@ -16,7 +14,7 @@ class ConsoleWindow;
 /// The console as a desktop window of its own. Qt's event handlers only
 /// record what happened; the console acts on it once Qt has returned, so
 /// the program is never stopped from inside a Qt frame.
-class WindowConsole final : public Console, public WindowEvents, private LineEcho {
+class WindowConsole final : public ScreenConsole, public WindowEvents {
  public:
   using ProcessEnd = void (*)(int code);
 
@@ -26,11 +24,6 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
   WindowConsole(const WindowConsole&) = delete;
   WindowConsole& operator=(const WindowConsole&) = delete;
 
-  void TakeTitle() override;
-  int ReadBuf(Char* buffer, int size) override;
-  void WriteBuf(const ChannelBuffer& chars, int count) override;
-  void HandleEvents() override;
-  void RunInactive() override;
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;
 
@@ -46,37 +39,28 @@ class WindowConsole final : public Console, public WindowEvents, private LineEch
 
   /// The window, once the first prompt has created it; for tests.
   ConsoleWindow* window() const { return window_; }
-  const Screen* screen() const { return session_.screen(); }
+  const Screen* screen() const { return session().screen(); }
 
  private:
-  // Where the cursor was and how often the text had moved up, before a change.
-  struct Mark {
-    int row;
-    unsigned scrolls;
-  };
-
   // SIGINT is the break; SIGHUP, SIGTERM and SIGQUIT close the window.
   void OnSignal();
 
-  void Typed(Screen& screen, Char code) override;
-  void Erased(Screen& screen) override;
-  void LineEnded(Screen& screen) override;
+  void Opened() override;
+  // The rows that changed since `before`, all of them once the text moved up.
+  void Redraw(Mark before) override;
+  void Beep() override;
+  void TakeEvents(bool wait) override;
+  void StayInactive() override;
 
-  void CreateWindow();
-  Mark MarkScreen() const;
-  void Repaint(Mark before);
   void ActOnRequests();
   [[noreturn]] void Close();
 
   ProcessEnd end_;
-  ScreenSession session_;
-  KeyboardLine line_{*this, session_};
   ConsoleWindow* window_ = nullptr;
   bool break_requested_ = false;
   bool close_requested_ = false;
   QSocketNotifier* signals_ = nullptr;  // while signals are watched
   QMessageBox* box_ = nullptr;          // while the error box is shown
-  EventTurns turns_;
 };
 
 }  // namespace console

@@ -11,8 +11,8 @@
 #include "console/screen/screen_session.h"
 #include "console/terminal/key_decoder.h"
 #include "console/terminal/paste_router.h"
-#include "console/terminal/terminal_echo.h"
 #include "console/terminal/terminal_output.h"
+#include "text/control_codes.h"
 
 namespace {
 
@@ -79,7 +79,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string received;
   } terminal;
   console::TerminalOutput output(utf8, terminal);
-  console::TerminalEcho echo(output);
+  // The terminal console's echo: the screen changes, then the output draws it.
+  struct Echo final : console::LineEcho {
+    explicit Echo(console::TerminalOutput& to) : output(to) {}
+    void Typed(console::Screen& screen, console::Char code) override { output.Show(screen, code, screen.Show(code)); }
+    void Erased(console::Screen& screen) override { output.Erase(screen, screen.EraseBack()); }
+    void LineEnded(console::Screen& screen) override { Typed(screen, text::kCarriageReturn); }
+    console::TerminalOutput& output;
+  } echo(output);
   console::ScreenSession session;
   console::KeyboardLine keyboard(echo, session);
   session.CreateScreen();
@@ -92,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Bytes with the top two bits of the first byte's choice are written
     // codes, as a drain would show them; the rest arrive as typed.
     if ((data[0] & 2) != 0 && (i & 7) == 0) {
-      output.Show(screen, data[i]);
+      output.Show(screen, data[i], screen.Show(data[i]));
     } else if (const int key = decoder.Feed(data[i]); key != console::kNoKey) {
       // The console's own routing: what comes between a paste's markers
       // goes to the paste.
