@@ -4,6 +4,7 @@
 set(CALC16_WEB_SITE "${PROJECT_SOURCE_DIR}/build/web" CACHE PATH "Where the static web page is written")
 
 add_library(calc16_web STATIC
+  console/web/program_url.cpp
   console/web/start_web_task.cpp
   console/web/web_console.cpp
 )

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "console/screen/screen_session.h"
+#include "console/system/program_path.h"
 #include "runtime/stop_program.h"
 #include "tests/controllable_screen_memory.h"
 #include "tests/run_state.h"
@@ -41,16 +42,33 @@ class ScreenSessionTest : public ::testing::Test {
 };
 
 TEST_F(ScreenSessionTest, TitleIsThePathAndOnceInactiveSaysSo) {
-  session.TakeTitle();
-  const std::string title = session.title();
-  ASSERT_FALSE(title.empty());
-  EXPECT_LE(title.size(), static_cast<std::size_t>(console::kTitleLength));
-  EXPECT_EQ(title, session.shown_title());
+  session.TakeTitle("/usr/bin/calc16");
+  EXPECT_STREQ("/usr/bin/calc16", session.title());
+  EXPECT_STREQ("/usr/bin/calc16", session.shown_title());
   EXPECT_FALSE(session.inactive());
   session.MakeInactive();
   EXPECT_TRUE(session.inactive());
-  EXPECT_EQ("(Inactive " + title + ")", session.shown_title());
-  EXPECT_EQ(title, session.title());
+  EXPECT_STREQ("(Inactive /usr/bin/calc16)", session.shown_title());
+  EXPECT_STREQ("/usr/bin/calc16", session.title());
+}
+
+TEST_F(ScreenSessionTest, ALongPathIsCutAndTheInactiveTitleKeepsAllOfIt) {
+  const std::string path = "/" + std::string(100, 'd') + "/calc16";
+  session.TakeTitle(path.c_str());
+  EXPECT_EQ(path.substr(0, console::kTitleLength), session.title());
+  session.MakeInactive();
+  EXPECT_EQ("(Inactive " + path.substr(0, console::kTitleLength) + ")", session.shown_title());
+}
+
+TEST(ProgramPath, IsTheRunningFileCutToItsRoom) {
+  char full[4096];
+  console::ProgramPath(full, sizeof full);
+  const std::string path = full;
+  ASSERT_EQ('/', path.front());
+  EXPECT_EQ("/calc16_unit_tests", path.substr(path.rfind('/')));
+  char cut[16];
+  console::ProgramPath(cut, sizeof cut);
+  EXPECT_EQ(path.substr(0, sizeof cut - 1), cut);
 }
 
 TEST_F(ScreenSessionTest, ScreenIsMadeOnceAndWithoutMemoryStopsWith203) {

@@ -4,6 +4,12 @@
 
 namespace console {
 
+void ScreenConsole::TakeTitle() {
+  char path[kTitleLength + 1];
+  program_file_(path, sizeof path);
+  session_.TakeTitle(path);
+}
+
 int ScreenConsole::ReadBuf(Char* buffer, int size) {
   CreateWindow();
   line_.BeginLine(buffer, size);

@@ -16,7 +16,8 @@ namespace console {
 /// and pastes it gets into the keyboard line.
 class ScreenConsole : public Console, private LineEcho {
  public:
-  void TakeTitle() final { session_.TakeTitle(); }
+  /// The title is the program file's full path.
+  void TakeTitle() final;
   int ReadBuf(Char* buffer, int size) final;
   void WriteBuf(const ChannelBuffer& chars, int count) final;
   void HandleEvents() final;
@@ -29,7 +30,10 @@ class ScreenConsole : public Console, private LineEcho {
     unsigned scrolls;
   };
 
-  ScreenConsole() = default;
+  /// Where the program file's path comes from: a path, cut to fit `size`.
+  using ProgramFile = void (*)(char* path, int size);
+
+  explicit ScreenConsole(ProgramFile program_file) : program_file_(program_file) {}
   ~ScreenConsole() = default;
   ScreenConsole(const ScreenConsole&) = delete;
   ScreenConsole& operator=(const ScreenConsole&) = delete;
@@ -65,6 +69,7 @@ class ScreenConsole : public Console, private LineEcho {
   Mark MarkScreen() const { return {session_.screen()->row(), session_.screen()->scrolls()}; }
   void CreateWindow();
 
+  const ProgramFile program_file_;
   ScreenSession session_;
   KeyboardLine line_{*this, session_};
   EventTurns turns_;

@@ -16,8 +16,8 @@ constexpr runtime::Place kScreenAllocation{runtime::kConsoleSegment, 0x0012};
 
 }  // namespace
 
-void ScreenSession::TakeTitle() {
-  ProgramPath(title_);
+void ScreenSession::TakeTitle(const char* path) {
+  std::snprintf(title_, sizeof title_, "%s", path);
   std::snprintf(shown_title_, sizeof shown_title_, "%s", title_);
 }
 

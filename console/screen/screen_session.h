@@ -1,9 +1,11 @@
 #pragma once
 
 #include "console/screen/screen.h"
-#include "console/system/program_path.h"
 
 namespace console {
+
+/// The longest WINDOWTITLE, in characters.
+inline constexpr int kTitleLength = 79;
 
 /// A screen console's session (terminal, window, web page): its title, the
 /// console window's screen, the inactive state the exit procedure leaves
@@ -20,8 +22,8 @@ class ScreenSession {
   /// the program's path and the bracket after it.
   static constexpr int kShownTitleLength = kTitleLength + 11;
 
-  /// WINDOWTITLE: the program file's full path.
-  void TakeTitle();
+  /// WINDOWTITLE: the program file's full path, cut to kTitleLength.
+  void TakeTitle(const char* path);
   const char* title() const { return title_; }
   /// The title as the window shows it: "(Inactive <title>)" once inactive.
   const char* shown_title() const { return shown_title_; }

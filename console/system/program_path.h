@@ -2,10 +2,8 @@
 
 namespace console {
 
-/// The longest WINDOWTITLE, in characters.
-inline constexpr int kTitleLength = 79;
-
-/// The running program file's full path, cut to kTitleLength characters.
-void ProgramPath(char (&path)[kTitleLength + 1]);
+/// The running program file's full path, cut to fit `size` with its ending
+/// zero.
+void ProgramPath(char* path, int size);
 
 }  // namespace console

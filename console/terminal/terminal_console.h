@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/screen/screen_console.h"
+#include "console/system/program_path.h"
 #include "console/system/signal_watch.h"
 #include "console/system/terminal_glyph.h"
 #include "console/terminal/raw_terminal.h"
@@ -17,6 +18,8 @@ namespace console {
 /// or coming back to the terminal's foreground takes it again.
 class TerminalConsole final : public ScreenConsole, private TerminalSink, private InputWhileWaiting {
  public:
+  TerminalConsole() : ScreenConsole(ProgramPath) {}
+
   /// Task start-up: takes the terminal over; false when it cannot.
   bool Start();
 

@@ -2,7 +2,7 @@
 // WebAssembly module inside it: its full URL is the title.
 #include <emscripten.h>
 
-#include "console/system/program_path.h"
+#include "console/web/program_url.h"
 
 namespace console {
 
@@ -10,13 +10,13 @@ namespace {
 
 // The page's script, which the formatter would take for C++.
 // clang-format off
-EM_JS(void, ProgramUrl, (char* out, int size), {
+EM_JS(void, PageProgramUrl, (char* out, int size), {
   stringToUTF8(Module.calc16.programUrl().slice(0, size - 1), out, size);
 });
 // clang-format on
 
 }  // namespace
 
-void ProgramPath(char (&path)[kTitleLength + 1]) { ProgramUrl(path, sizeof path); }
+void ProgramUrl(char* url, int size) { PageProgramUrl(url, size); }
 
 }  // namespace console

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "console/screen/screen_console.h"
+#include "console/web/program_url.h"
 
 namespace console {
 
@@ -11,6 +12,8 @@ namespace console {
 /// screen holds whenever the browser gets its turn.
 class WebConsole final : public ScreenConsole {
  public:
+  WebConsole() : ScreenConsole(ProgramUrl) {}
+
   void ShowErrorBox(const char* text) override;
   [[noreturn]] void EndProcess(int code) override;
 

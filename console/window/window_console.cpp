@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "console/screen/keys.h"
+#include "console/system/program_path.h"
 #include "console/system/signal_watch.h"
 #include "console/window/console_window.h"
 #include "runtime/stop_program.h"
@@ -17,7 +18,7 @@
 
 namespace console {
 
-WindowConsole::WindowConsole(ProcessEnd end) : end_(end) {
+WindowConsole::WindowConsole(ProcessEnd end) : ScreenConsole(ProgramPath), end_(end) {
   if (const int fd = SignalDescriptor(); fd >= 0) {
     signals_ = new QSocketNotifier(fd, QSocketNotifier::Read);
     QObject::connect(signals_, &QSocketNotifier::activated, [this] { OnSignal(); });
