@@ -28,9 +28,10 @@ struct Frame {
 constexpr Frame kLines{"\u250c", "\u2510", "\u2514", "\u2518", "\u2500", "\u2502"};
 constexpr Frame kAscii{"+", "+", "+", "+", "-", "|"};
 
-class Writer {
+// The box's rows, `inner` columns between its sides.
+class BoxWriter {
  public:
-  explicit Writer(char* out) : out_(out) {}
+  BoxWriter(char* out, const Frame& frame, int inner) : out_(out), frame_(frame), inner_(inner) {}
   void Put(const char* text) { Put(text, static_cast<int>(std::strlen(text))); }
   void Put(const char* text, int length) {
     std::memcpy(out_ + size_, text, static_cast<std::size_t>(length));
@@ -39,10 +40,36 @@ class Writer {
   void Repeat(const char* text, int times) {
     for (int i = 0; i < times; ++i) Put(text);
   }
+  void Top() {
+    Put(frame_.top_left);
+    Put(frame_.horizontal);
+    Put(kCaption);
+    Repeat(frame_.horizontal, inner_ - 1 - kCaptionWidth);
+    Put(frame_.top_right);
+    Put("\r\n");
+  }
+  void Left() { Put(frame_.vertical); }
+  void Right() {
+    Put(frame_.vertical);
+    Put("\r\n");
+  }
+  void Blank() {
+    Left();
+    Repeat(" ", inner_);
+    Right();
+  }
+  void Bottom() {
+    Put(frame_.bottom_left);
+    Repeat(frame_.horizontal, inner_);
+    Put(frame_.bottom_right);
+    Put("\r\n");
+  }
   int size() const { return size_; }
 
  private:
   char* out_;
+  const Frame& frame_;
+  int inner_;
   int size_ = 0;
 };
 
@@ -77,7 +104,6 @@ int BreakIntoRows(const char* text, int room, Row (&rows)[kMaxRows], int& width)
 }  // namespace
 
 int DrawErrorBox(const char* text, bool utf8, int columns, char (&out)[kErrorBoxBytes]) {
-  const Frame& frame = utf8 ? kLines : kAscii;
   columns = std::clamp(columns, kErrorBoxMinColumns, 80);
   // Left of the text: two blanks, the stop sign, two blanks; right: two.
   constexpr int kAround = 2 + kStopSignWidth + 2 + 2;
@@ -87,28 +113,12 @@ int DrawErrorBox(const char* text, bool utf8, int columns, char (&out)[kErrorBox
   int text_width = 0;
   const int row_count = BreakIntoRows(text, room, rows, text_width);
   const int inner = std::max(kAround + text_width, kButtonWidth + 2);
-  const int button_left = (inner - kButtonWidth) / 2;
 
-  Writer box(out);
-  auto row_end = [&] {
-    box.Put(frame.vertical);
-    box.Put("\r\n");
-  };
-  auto blank_row = [&] {
-    box.Put(frame.vertical);
-    box.Repeat(" ", inner);
-    row_end();
-  };
-
-  box.Put(frame.top_left);
-  box.Put(frame.horizontal);
-  box.Put(kCaption);
-  box.Repeat(frame.horizontal, inner - 1 - kCaptionWidth);
-  box.Put(frame.top_right);
-  box.Put("\r\n");
-  blank_row();
+  BoxWriter box(out, utf8 ? kLines : kAscii, inner);
+  box.Top();
+  box.Blank();
   for (int i = 0; i < row_count; ++i) {
-    box.Put(frame.vertical);
+    box.Left();
     box.Put("  ");
     if (i == 0) {
       box.Put(kStopSign);
@@ -118,18 +128,16 @@ int DrawErrorBox(const char* text, bool utf8, int columns, char (&out)[kErrorBox
     box.Put("  ");
     box.Put(rows[i].start, rows[i].length);
     box.Repeat(" ", inner - kAround + 2 - rows[i].length);
-    row_end();
+    box.Right();
   }
-  blank_row();
-  box.Put(frame.vertical);
+  box.Blank();
+  const int button_left = (inner - kButtonWidth) / 2;
+  box.Left();
   box.Repeat(" ", button_left);
   box.Put(kButton);
   box.Repeat(" ", inner - button_left - kButtonWidth);
-  row_end();
-  box.Put(frame.bottom_left);
-  box.Repeat(frame.horizontal, inner);
-  box.Put(frame.bottom_right);
-  box.Put("\r\n");
+  box.Right();
+  box.Bottom();
   return box.size();
 }
 
