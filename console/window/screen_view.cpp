@@ -125,10 +125,26 @@ QString ScreenView::Text() const {
   QString text;
   text.reserve(static_cast<qsizetype>(Screen::kColumns + 1) * Screen::kRows);
   for (int row = 0; row < Screen::kRows; ++row) text += RowText(screen_, row, 0, Screen::kColumns) + '\n';
+  if (!hint_.isEmpty()) text.replace(HintRow() * (Screen::kColumns + 1), hint_.size(), hint_);
   return text;
 }
 
-int ScreenView::CursorOffset() const { return screen_.row() * (Screen::kColumns + 1) + screen_.column(); }
+void ScreenView::ShowHint(const QString& hint) {
+  hint_ = hint.left(Screen::kColumns);
+  update(QRect(0, HintRow() * cell_height_, width(), cell_height_));
+  if (QAccessible::isActive()) TellChange();
+}
+
+// Once the hint shows, the reading caret is at its end: what a screen
+// reader reads there, and where it expects what came to end, is the hint.
+int ScreenView::CursorOffset() const {
+  if (!hint_.isEmpty()) {
+    qsizetype end = hint_.size();
+    while (end > 0 && hint_[end - 1] == ' ') --end;
+    return HintRow() * (Screen::kColumns + 1) + static_cast<int>(end);
+  }
+  return screen_.row() * (Screen::kColumns + 1) + screen_.column();
+}
 
 void ScreenView::paintEvent(QPaintEvent* event) {
   QPainter painter(this);
@@ -150,6 +166,12 @@ void ScreenView::paintEvent(QPaintEvent* event) {
       painter.setPen(selected ? palette().base().color() : palette().text().color());
       painter.drawText(column * cell_width_, row * cell_height_ + ascent_, QString::fromUcs4(&character, 1));
     }
+  }
+  for (int column = 0; column < hint_.size(); ++column) {
+    const QRect cell = Cell(HintRow(), column);
+    painter.fillRect(cell, palette().text());
+    painter.setPen(palette().base().color());
+    painter.drawText(cell.left(), cell.top() + ascent_, hint_.mid(column, 1));
   }
   const QRect caret = Cell(screen_.row(), screen_.column());
   // An underline that grows with the text, as thin as it may be at the smallest.

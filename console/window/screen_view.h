@@ -54,8 +54,14 @@ class ScreenView final : public QWidget, private QAccessible::ActivationObserver
 
   /// The screen's text: its 25 rows, each ended with LF.
   QString Text() const;
-  /// Where the cursor is in Text().
+  /// Where the cursor is in Text(); once the hint shows, its end.
   int CursorOffset() const;
+
+  /// The inactive console's hint, in reverse on the row below the cursor
+  /// (on the last row, the one above), over the screen, which stays as it
+  /// is. It is part of Text(): assistive technology is told it as text
+  /// that came, on the object that has the focus.
+  void ShowHint(const QString& hint);
 
   void Copy();
   void Paste();
@@ -85,6 +91,7 @@ class ScreenView final : public QWidget, private QAccessible::ActivationObserver
   void SetFont(const QFont& font);
   void OfferSelection();
   void TellChange();
+  int HintRow() const { return screen_.row() < Screen::kRows - 1 ? screen_.row() + 1 : screen_.row() - 1; }
 
   const Screen& screen_;
   WindowEvents& events_;
@@ -100,6 +107,7 @@ class ScreenView final : public QWidget, private QAccessible::ActivationObserver
   ClipboardTransfer paste_;
   QElapsedTimer since_double_click_;  // a click soon after one is a triple-click
   QPoint double_click_at_;
+  QString hint_;
   QString told_text_;  // what assistive technology was last told
   unsigned told_scrolls_;
 };

@@ -58,11 +58,14 @@ void WindowConsole::TakeEvents(bool wait) {
 
 void WindowConsole::StayInactive() {
   window_->setWindowTitle(QString::fromLocal8Bit(session().shown_title()));
-  // The title is the window's name: a screen reader hears the change, and
-  // the description says what is left to do.
-  window_->setAccessibleDescription(QApplication::translate("WindowConsole", "calc16 ended: close the window to end"));
+  // The title is the window's name, and the description says what is left
+  // to do. A screen reader hears the hint: the name change reaches it as
+  // the window itself, not its new name.
+  const QString hint = QApplication::translate("WindowConsole", "calc16 ended: close the window to end");
+  window_->setAccessibleDescription(hint);
   QAccessibleEvent renamed(window_, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&renamed);
+  window_->view().ShowHint(' ' + hint + ' ');
   while (!close_requested_) QApplication::processEvents(QEventLoop::WaitForMoreEvents);
   window_->hide();
 }
