@@ -1,0 +1,183 @@
+// The terminal's input between its reads and its keys: held keys and the
+// break or close key behind them, and the paste with its timers. The
+// terminal is a pipe here.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/screen/keyboard_line.h"
+#include "console/screen/keys.h"
+#include "console/terminal/terminal_input.h"
+
+namespace calc16_test {
+namespace {
+
+using console::TerminalInput;
+
+class TerminalInputTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_EQ(0, pipe(ends_));
+    ASSERT_EQ(0, fcntl(ends_[0], F_SETFL, O_NONBLOCK));
+    ASSERT_TRUE(session_.CreateScreen());
+  }
+  void TearDown() override {
+    close(ends_[0]);
+    if (ends_[1] >= 0) close(ends_[1]);
+  }
+
+  void Send(const std::string& bytes) {
+    ASSERT_EQ(static_cast<ssize_t>(bytes.size()), write(ends_[1], bytes.data(), bytes.size()));
+  }
+  void Hang() {
+    close(ends_[1]);
+    ends_[1] = -1;
+  }
+  TerminalInput::Read ReadBurst() { return input.ReadBurst(ends_[0]); }
+  bool ReadBehind() { return input.ReadBehind(ends_[0]); }
+  // The keys fed to the console, which finds no room for `full`.
+  TerminalInput::Fed Feed(int full = console::kNoKey) {
+    return input.Feed([this, full](int key) {
+      if (key == full) return false;
+      typed.push_back(key);
+      return true;
+    });
+  }
+
+  struct : console::TerminalSink {
+    void Write(const char* bytes, int count) override { written.append(bytes, static_cast<std::size_t>(count)); }
+    std::string written;
+  } terminal;
+  struct : console::LineEcho {
+    void Typed(console::Screen&, console::Char) override {}
+    void Erased(console::Screen&) override {}
+    void LineEnded(console::Screen&) override {}
+  } echo_;
+  console::ScreenSession session_;
+  console::KeyboardLine line_{echo_, session_};
+  console::TerminalOutput output{true, terminal};
+  TerminalInput input{true, line_, output};
+  std::vector<int> typed;
+
+ private:
+  int ends_[2] = {-1, -1};
+};
+
+TEST_F(TerminalInputTest, TheBreakOrCloseKeyBehindAHeldKeyIsTakenAndWhatWasHeldGoes) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    int ahead;
+    std::vector<int> after;  // fed once there is room
+  } cases[] = {
+      {"the break",
+       "ab\x03"
+       "c",
+       console::kBreakKey,
+       {'c'}},
+      {"the close key",
+       "ab\x04"
+       "c",
+       console::kCloseKey,
+       {'c'}},
+      {"the first of them",
+       "ab\x04\x03"
+       "c",
+       console::kCloseKey,
+       {console::kBreakKey, 'c'}},
+      {"not one inside a paste", "ab\x1b[200~\x03\x1b[201~", console::kNoKey, {'b'}},
+      {"one after a paste",
+       "ab\x1b[200~1\x1b[201~\x03"
+       "c",
+       console::kBreakKey,
+       {'c'}},
+      {"none", "abc", console::kNoKey, {'b', 'c'}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    typed.clear();
+    Send(c.bytes);
+    ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+    EXPECT_EQ(TerminalInput::Fed::kHeld, Feed('b'));
+    EXPECT_EQ(std::vector<int>{'a'}, typed);
+    EXPECT_EQ(c.ahead == console::kCloseKey, input.CloseKeyAhead());
+    EXPECT_EQ(c.ahead, input.TakeKeyAhead());
+    typed.clear();
+    EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+    EXPECT_EQ(c.after, typed);
+    EXPECT_FALSE(input.Unread());
+  }
+}
+
+TEST_F(TerminalInputTest, AHeldKeyWaitsForRoomWithTheBytesBehindIt) {
+  Send("abc");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kHeld, Feed('b'));
+  EXPECT_TRUE(input.Unread());
+  EXPECT_EQ(TerminalInput::Fed::kStillHeld, Feed('b'));
+  Send("d");
+  EXPECT_TRUE(ReadBehind());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  EXPECT_EQ((std::vector<int>{'a', 'b', 'c', 'd'}), typed);
+  input.DropHeld();  // nothing held: nothing goes
+  EXPECT_FALSE(input.Unread());
+}
+
+TEST_F(TerminalInputTest, APasteQuietForAWhileTakesALoneBreakAsTypedAndLaterEnds) {
+  Send("\x1b[200~12");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  EXPECT_TRUE(input.State(false).pasting);
+  // Not yet paused: a break key is pasted, and a pasted control code is nothing.
+  Send("\x03");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  EXPECT_TRUE(typed.empty());
+  input.PasteTimerEnded();
+  EXPECT_TRUE(input.State(false).paste_paused);
+  // Paused: more of the paste goes on with it, and it is no longer paused.
+  Send("3");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_FALSE(input.State(false).paste_paused);
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  input.PasteTimerEnded();
+  // A break key on its own after the pause is typed, and the paste goes.
+  Send("\x03");
+  EXPECT_EQ(TerminalInput::Read::kTypedBreak, ReadBurst());
+  EXPECT_FALSE(input.State(false).pasting);
+  EXPECT_FALSE(input.Unread());
+  EXPECT_TRUE(typed.empty());
+  // A paste paused, then quiet again, has ended: the next break is typed.
+  Send("\x1b[200~4");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  input.PasteTimerEnded();
+  input.PasteTimerEnded();
+  EXPECT_FALSE(input.State(false).pasting);
+  EXPECT_FALSE(input.State(false).paste_paused);
+  Send("\x03");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  EXPECT_EQ(std::vector<int>{console::kBreakKey}, typed);
+  EXPECT_TRUE(terminal.written.empty());  // no beep: nothing was refused
+}
+
+TEST_F(TerminalInputTest, ReadsSayWhatCame) {
+  EXPECT_EQ(TerminalInput::Read::kNothing, ReadBurst());  // nothing there yet
+  EXPECT_FALSE(ReadBehind());
+  Send("\x1b");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  EXPECT_TRUE(input.State(false).lone_escape);
+  EXPECT_EQ(console::kEscapeKey, input.Settle());
+  Hang();
+  EXPECT_EQ(TerminalInput::Read::kGone, ReadBurst());
+  EXPECT_FALSE(ReadBehind());
+}
+
+}  // namespace
+}  // namespace calc16_test
