@@ -123,8 +123,42 @@ TEST_F(TerminalInputTest, AHeldKeyWaitsForRoomWithTheBytesBehindIt) {
   EXPECT_TRUE(ReadBehind());
   EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
   EXPECT_EQ((std::vector<int>{'a', 'b', 'c', 'd'}), typed);
-  input.DropHeld();  // nothing held: nothing goes
   EXPECT_FALSE(input.Unread());
+}
+
+TEST_F(TerminalInputTest, KeysTypedBeforeTheErrorBoxGo) {
+  Send("ab\x1b[");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kHeld, Feed('b'));
+  input.DropUnread();
+  EXPECT_FALSE(input.Unread());
+  EXPECT_FALSE(input.State(false).lone_escape);
+  Send("c");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  EXPECT_EQ((std::vector<int>{'a', 'c'}), typed);  // the sequence begun went too
+}
+
+// Each paste has the keyboard line's whole bound to itself: one that
+// starts while an earlier one is still being typed waits, whole.
+TEST_F(TerminalInputTest, APasteWaitsWhileAnEarlierOneIsBeingTyped) {
+  Send("\x1b[200~1\r2\r\x1b[201~\x1b[200~3\r\x1b[201~x");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kHeld, Feed());
+  EXPECT_EQ(TerminalInput::Fed::kStillHeld, Feed());
+  std::string lines;
+  for (int i = 0; i < 3; ++i) {
+    console::Char buffer[16];
+    line_.BeginLine(buffer, sizeof buffer);
+    if (!line_.line_ended()) {
+      EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+    }
+    ASSERT_TRUE(line_.line_ended());
+    const int count = line_.FinishLine();
+    lines.append(reinterpret_cast<const char*>(buffer), static_cast<std::size_t>(count));
+  }
+  EXPECT_EQ("1\r\n2\r\n3\r\n", lines);
+  EXPECT_EQ(std::vector<int>{'x'}, typed);
 }
 
 TEST_F(TerminalInputTest, APasteQuietForAWhileTakesALoneBreakAsTypedAndLaterEnds) {

@@ -62,7 +62,6 @@ TerminalConsole::Input TerminalConsole::ActOn(Input input) {
 }
 
 void TerminalConsole::StayInactive() {
-  input_.DropHeld();  // typed ahead for the dialogue, which has ended: it goes as the type-ahead does
   ShowTitle();
   output_.ShowHint(*session().screen());
   hint_shown_ = true;

@@ -76,10 +76,10 @@ TerminalInput::Ahead TerminalInput::KeyAhead() const {
     if (key == kPasteBeginKey || key == kPasteEndKey) {
       pasting = key == kPasteBeginKey;
     } else if (!pasting && (key == kBreakKey || key == kCloseKey)) {
-      return {key, pos, decoder};
+      return {key, pos};
     }
   }
-  return {kNoKey, end_, decoder};
+  return {kNoKey, end_};
 }
 
 int TerminalInput::TakeKeyAhead() {
@@ -87,7 +87,6 @@ int TerminalInput::TakeKeyAhead() {
   if (ahead.key == kNoKey) return kNoKey;
   held_key_ = kNoKey;
   pos_ = ahead.pos;
-  decoder_ = ahead.decoder;
   return ahead.key;
 }
 

@@ -82,16 +82,13 @@ class TerminalInput {
   void PasteTimerEnded();
   /// Everything not yet taken goes.
   void DropUnread();
-  /// A held key goes, and what was read behind it.
-  void DropHeld() {
-    if (held_key_ != kNoKey) DropUnread();
-  }
 
  private:
+  // A key ends every sequence, so the decoder is at rest both where a key
+  // is held and just past the key ahead.
   struct Ahead {
-    int key;             // kBreakKey or kCloseKey; kNoKey when there is none
-    int pos;             // just past it in the burst
-    KeyDecoder decoder;  // as it is there
+    int key;  // kBreakKey or kCloseKey; kNoKey when there is none
+    int pos;  // just past it in the burst
   };
   Ahead KeyAhead() const;
   void Beep() { output_.Beep(); }
