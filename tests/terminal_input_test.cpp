@@ -63,7 +63,6 @@ class TerminalInputTest : public ::testing::Test {
   TerminalInput input{true, line_, output};
   std::vector<int> typed;
 
- private:
   int ends_[2] = {-1, -1};
 };
 
@@ -211,6 +210,14 @@ TEST_F(TerminalInputTest, ReadsSayWhatCame) {
   Hang();
   EXPECT_EQ(TerminalInput::Read::kGone, ReadBurst());
   EXPECT_FALSE(ReadBehind());
+}
+
+// A terminal that cannot be read (EIO for a process group the shell has
+// left behind) is gone, as one that hung up; only EINTR and EAGAIN are
+// nothing yet. The pipe's write end stands for it here.
+TEST_F(TerminalInputTest, ATerminalThatCannotBeReadIsGone) {
+  EXPECT_EQ(TerminalInput::Read::kGone, input.ReadBurst(ends_[1]));
+  EXPECT_FALSE(input.ReadBehind(ends_[1]));
 }
 
 }  // namespace
