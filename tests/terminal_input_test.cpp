@@ -141,9 +141,12 @@ TEST_F(TerminalInputTest, KeysTypedBeforeTheErrorBoxGo) {
 // Each paste has the keyboard line's whole bound to itself: one that
 // starts while an earlier one is still being typed waits, whole.
 TEST_F(TerminalInputTest, APasteWaitsWhileAnEarlierOneIsBeingTyped) {
-  Send("\x1b[200~1\r2\r\x1b[201~\x1b[200~3\r\x1b[201~x");
+  Send("\x1b[200~1\r2\r\x1b[201~\x1b[200~3\r\x03\x04\x1b[201~x");
   ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
   EXPECT_EQ(TerminalInput::Fed::kHeld, Feed());
+  // The break and close keys in the paste that waits are pasted, not typed.
+  EXPECT_FALSE(input.CloseKeyAhead());
+  EXPECT_EQ(console::kNoKey, input.TakeKeyAhead());
   EXPECT_EQ(TerminalInput::Fed::kStillHeld, Feed());
   std::string lines;
   for (int i = 0; i < 3; ++i) {
@@ -158,6 +161,20 @@ TEST_F(TerminalInputTest, APasteWaitsWhileAnEarlierOneIsBeingTyped) {
   }
   EXPECT_EQ("1\r\n2\r\n3\r\n", lines);
   EXPECT_EQ(std::vector<int>{'x'}, typed);
+}
+
+// While the output is held, what is read behind a paste under way is the
+// paste's: a close key in it closes nothing.
+TEST_F(TerminalInputTest, ACloseKeyReadBehindAPasteIsPasted) {
+  Send("\x1b[200~12");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  Send("3\x04");
+  ASSERT_TRUE(ReadBehind());
+  EXPECT_FALSE(input.CloseKeyAhead());
+  Send("\x1b[201~\x04");
+  ASSERT_TRUE(ReadBehind());
+  EXPECT_TRUE(input.CloseKeyAhead());
 }
 
 TEST_F(TerminalInputTest, APasteQuietForAWhileTakesALoneBreakAsTypedAndLaterEnds) {
@@ -196,10 +213,12 @@ TEST_F(TerminalInputTest, APasteQuietForAWhileTakesALoneBreakAsTypedAndLaterEnds
   ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
   EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
   EXPECT_EQ(std::vector<int>{console::kBreakKey}, typed);
+  output.Flush();
   EXPECT_TRUE(terminal.written.empty());  // no beep: nothing was refused
 }
 
 TEST_F(TerminalInputTest, ReadsSayWhatCame) {
+  EXPECT_FALSE(input.Unread());
   EXPECT_EQ(TerminalInput::Read::kNothing, ReadBurst());  // nothing there yet
   EXPECT_FALSE(ReadBehind());
   Send("\x1b");

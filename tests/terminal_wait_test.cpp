@@ -39,6 +39,8 @@ TEST(TerminalWait, EachStateOfTheInputChoosesItsWait) {
       {"in the background, ESC still settles", -1, kEscapeAway, WaitEnd::kSettle, 30, false},
       {"in the background, a long paste wait is cut", -1, kPausedAway, WaitEnd::kForegroundLook, 100, false},
       {"in the background, a short asked wait stays", 50, kAway, WaitEnd::kAsked, 50, false},
+      {"in the background, an asked wait as long as a look stays", 100, kAway, WaitEnd::kAsked, 100, false},
+      {"in the background, a longer asked wait is cut", 101, kAway, WaitEnd::kForegroundLook, 100, false},
   };
   for (const auto& c : cases) {
     const console::NextWait wait = ChooseWait(c.asked_ms, c.state);
