@@ -60,6 +60,7 @@ void WebConsole::TakeEvents(bool wait) {
 }
 
 void WebConsole::StayInactive() {
+  ShowChanges();  // the last lines are told before the end
   ShowTitle(session().shown_title(), 1);
   for (bool closed = false; !closed;) {
     BrowserTurn(-1);
