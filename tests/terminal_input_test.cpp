@@ -126,16 +126,21 @@ TEST_F(TerminalInputTest, AHeldKeyWaitsForRoomWithTheBytesBehindIt) {
 }
 
 TEST_F(TerminalInputTest, KeysTypedBeforeTheErrorBoxGo) {
+  // A held key and the bytes behind it.
   Send("ab\x1b[");
   ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
   EXPECT_EQ(TerminalInput::Fed::kHeld, Feed('b'));
   input.DropUnread();
   EXPECT_FALSE(input.Unread());
-  EXPECT_FALSE(input.State(false).lone_escape);
+  // A sequence begun: what comes next is a key of its own.
+  Send("\x1b[1");
+  ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
+  EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
+  input.DropUnread();
   Send("c");
   ASSERT_EQ(TerminalInput::Read::kBurst, ReadBurst());
   EXPECT_EQ(TerminalInput::Fed::kAll, Feed());
-  EXPECT_EQ((std::vector<int>{'a', 'c'}), typed);  // the sequence begun went too
+  EXPECT_EQ((std::vector<int>{'a', 'c'}), typed);
 }
 
 // Each paste has the keyboard line's whole bound to itself: one that
