@@ -125,7 +125,7 @@ QString ScreenView::Text() const {
   QString text;
   text.reserve(static_cast<qsizetype>(Screen::kColumns + 1) * Screen::kRows);
   for (int row = 0; row < Screen::kRows; ++row) text += RowText(screen_, row, 0, Screen::kColumns) + '\n';
-  if (!hint_.isEmpty()) text.replace(HintRow() * (Screen::kColumns + 1), hint_.size(), hint_);
+  if (!hint_.isEmpty()) text.replace(static_cast<qsizetype>(HintRow()) * (Screen::kColumns + 1), hint_.size(), hint_);
   return text;
 }
 
