@@ -200,6 +200,13 @@ bool PtySession::StillRunningAfter(int ms) {
 
 void PtySession::Signal(int signal_number) { kill(pid_, signal_number); }
 
+void PtySession::Resize(int columns) {
+  winsize size = {};
+  size.ws_row = 30;
+  size.ws_col = static_cast<unsigned short>(columns);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
 void PtySession::SignalForeground(int signal_number) { kill(-tcgetpgrp(master_), signal_number); }
 
 bool PtySession::WaitStopped(int ms) {

@@ -52,6 +52,8 @@ class PtySession {
   bool WaitSignalTaken(int ms = kPatienceMs);
 
   void Signal(int signal_number);
+  /// The terminal's width from now on (0: one that does not know it).
+  void Resize(int columns);
   /// Signals the terminal's foreground process group: the job that a
   /// shell in the session runs now.
   void SignalForeground(int signal_number);

@@ -55,6 +55,46 @@ TEST(Terminal, ShowsACycleWithItsTitleAndLeavesTheTerminalAsItWas) {
   EXPECT_TRUE(calc.output().ends_with("\x1b[23;0t"));
 }
 
+// The widest row the terminal shows from `from` on: its characters,
+// control sequences left out.
+std::size_t WidestRow(const std::string& output, std::size_t from) {
+  std::size_t widest = 0;
+  std::size_t width = 0;
+  for (std::size_t i = from; i < output.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(output[i]);
+    if (byte == 0x1b && i + 1 < output.size() && output[i + 1] == '[') {
+      for (i += 2; i < output.size() && (output[i] < 0x40 || output[i] > 0x7e);) ++i;
+    } else if (byte == '\n') {
+      width = 0;
+    } else if (byte >= 0x20 && (byte & 0xC0) != 0x80) {
+      widest = std::max(widest, ++width);
+    }
+  }
+  return widest;
+}
+
+// The error box is as wide as the terminal lets it be, and no wider than
+// on an 80-column screen: a narrow terminal breaks the report into rows.
+TEST(Terminal, TheErrorBoxFitsTheTerminalsWidth) {
+  const struct {
+    int columns;
+    std::size_t widest;
+  } cases[] = {{0, 45}, {40, 34}, {100, 45}};  // 0: a terminal that does not know
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.columns);
+    PtySession calc(CALC16_PATH);
+    calc.Resize(c.columns);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.Type("1\r0\r/\r");
+    const std::size_t box = calc.WaitPast(0, " Operation: /\r\n");
+    ASSERT_NE(std::string::npos, box);
+    ASSERT_TRUE(calc.WaitFor("[  OK  ]"));
+    EXPECT_EQ(c.widest, WidestRow(calc.output(), box));
+    calc.Type("\r");
+    EXPECT_EQ(200, calc.ExitCode());
+  }
+}
+
 TEST(Terminal, EditsTheLineAndDropsEscapeSequencesWhole) {
   PtySession calc(CALC16_PATH);
   ASSERT_TRUE(calc.WaitFor(" x = "));
