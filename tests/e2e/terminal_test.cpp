@@ -396,14 +396,34 @@ TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
     // Raw again, the title set again and the current line drawn again.
     ASSERT_TRUE(calc.WaitFor("\r\x1b[2K x = 4")) << stop_signal;
     EXPECT_NE(std::string::npos, calc.output().find(TitleSequence(Title()), before)) << stop_signal;
+    // The terminal's own title, given back at SIGTSTP, is saved again; after
+    // SIGSTOP it was never given back, and is saved once only.
+    EXPECT_EQ(stop_signal == SIGTSTP, calc.output().find("\x1b[?2004h\x1b[22;0t", before) != std::string::npos)
+        << stop_signal;
     EXPECT_EQ(0u, calc.Settings().c_lflag & (ICANON | ECHO)) << stop_signal;
     calc.Type("2\r");
     ASSERT_TRUE(calc.WaitFor(" y = "));
     EXPECT_NE(std::string::npos, calc.output().find(" x = 42\r\n")) << "typed keys echoed twice";
+    EXPECT_EQ(calc.output().find("\x1b[2K", before), calc.output().rfind("\x1b[2K")) << "the row drawn again twice";
     calc.Type("\x04");  // the close key, not an end of file
     EXPECT_EQ(255, calc.ExitCode()) << stop_signal;
     EXPECT_TRUE(calc.SettingsRestored()) << stop_signal;
   }
+}
+
+// Back from a stop, an inactive console shows its hint again.
+TEST(Terminal, ContinuedWhileInactiveShowsTheHintAgain) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Type("\x03");
+  ASSERT_TRUE(calc.WaitFor(" calc16 ended: Ctrl+D closes "));
+  calc.Signal(SIGTSTP);
+  ASSERT_TRUE(calc.WaitStopped());
+  const std::size_t before = calc.output().size();
+  calc.Signal(SIGCONT);
+  EXPECT_NE(std::string::npos, calc.WaitPast(before, " calc16 ended: Ctrl+D closes "));
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
 }
 
 std::string Pasted(const std::string& text) { return "\x1b[200~" + text + "\x1b[201~"; }
