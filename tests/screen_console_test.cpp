@@ -2,6 +2,7 @@
 // what they hand the front end, over a front end that records it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -55,7 +56,8 @@ class RecordingFrontEnd final : public console::ScreenConsole {
 TEST(ScreenConsole, WritesTheCountItIsGivenOntoTheScreenAndBeepsForTheBell) {
   RecordingFrontEnd console;
   console::ChannelBuffer chars = {};
-  std::memcpy(chars, " x = \a!!!", 9);  // what lies past the count is not the drain's
+  const std::string text = " x = \a!!!";  // what lies past the count is not the drain's
+  std::copy(text.begin(), text.end(), chars);
   console.WriteBuf(chars, 6);
   EXPECT_EQ(1, console.opened);
   EXPECT_EQ(" x = \a", console.shown);
