@@ -72,8 +72,7 @@ void TerminalConsole::StayInactive() {
       closed = closed || key == kCloseKey;
       return true;
     });
-    if (input == Input::kGone) break;
-    if (input == Input::kInterrupt) ClearInterrupt();
+    if (input == Input::kGone) break;  // a SIGINT here was taken, and does nothing
   }
 }
 
@@ -93,8 +92,7 @@ void TerminalConsole::ShowErrorBox(const char* text) {
       dismissed = dismissed || key == kEnterKey || key == text::kBlank || key == kEscapeKey;
       return true;
     });
-    if (input == Input::kGone) break;
-    if (input == Input::kInterrupt) ClearInterrupt();
+    if (input == Input::kGone) break;  // a SIGINT here was taken, and does nothing
   }
 }
 

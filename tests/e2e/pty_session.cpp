@@ -260,6 +260,15 @@ bool PtySession::WaitBlockedWriting(int ms) {
   return ReadUntil([&] { return WaitsToWrite(pid_); }, ms, "a write held");
 }
 
+bool PtySession::WaitTypedTakenWhileWriting(int ms) {
+  return ReadUntil(
+      [&] {
+        int waiting = 0;
+        return ioctl(slave_, TIOCINQ, &waiting) == 0 && waiting == 0 && WaitsToWrite(pid_);
+      },
+      ms, "all typed taken while a write is held");
+}
+
 termios PtySession::Settings() const {
   termios now = {};
   tcgetattr(slave_, &now);

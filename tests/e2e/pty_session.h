@@ -67,6 +67,9 @@ class PtySession {
   /// Waits until the program waits for its output to be taken (the held
   /// output); false after `ms`.
   bool WaitBlockedWriting(int ms = kPatienceMs);
+  /// Waits until the program, its output held, has read all that was typed
+  /// meanwhile, and still waits to write; false after `ms`.
+  bool WaitTypedTakenWhileWriting(int ms = kPatienceMs);
   /// Waits until the program waits in poll with the limit `limit_ms`;
   /// false after `ms`.
   bool WaitPolling(int limit_ms, int ms = kPatienceMs);

@@ -772,6 +772,13 @@ TEST(Terminal, CloseKeyWhileTheOutputIsHeldEnds) {
   calc.HoldOutput(true);
   calc.Type("5");  // its echo waits
   ASSERT_TRUE(calc.WaitBlockedWriting());
+  calc.Type("6\r");  // read meanwhile, they wait their turn and close nothing
+  ASSERT_TRUE(calc.WaitTypedTakenWhileWriting());
+  calc.HoldOutput(false);
+  ASSERT_TRUE(calc.WaitFor(" x = 56\r\n y = "));
+  calc.HoldOutput(true);
+  calc.Type("7");
+  ASSERT_TRUE(calc.WaitBlockedWriting());
   calc.Type("\x04");
   EXPECT_EQ(255, calc.ExitCode());
   EXPECT_TRUE(calc.SettingsRestored());
