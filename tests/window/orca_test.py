@@ -22,6 +22,9 @@ import threading
 import time
 import tty
 
+sys.dont_write_bytecode = True  # no cache of it in the source tree
+from desktop_session import start_display, switch_on_accessibility  # noqa: E402
+
 PATIENCE_S = 30  # only a fault waits this long
 program = os.path.realpath(sys.argv[1])
 
@@ -99,19 +102,6 @@ def hears(mark, *expected):
 ENDED = "calc16 ended: close the window to end"
 
 
-def start_display():
-    """Xvfb on a display it picks, and a window manager."""
-    display_read, display_write = os.pipe()
-    processes.append(subprocess.Popen(
-        ["Xvfb", "-displayfd", str(display_write), "-screen", "0", "1024x640x24", "-nolisten", "tcp"],
-        pass_fds=(display_write,), stderr=subprocess.DEVNULL))
-    os.close(display_write)
-    with os.fdopen(display_read) as numbers:
-        os.environ["DISPLAY"] = ":" + numbers.readline().strip()
-    processes.append(subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"],
-                                      stderr=subprocess.DEVNULL))
-
-
 def quiet_speech():
     """The speech server as installed, its sound to libao's null device."""
     config = os.path.join(work, ".config", "speech-dispatcher")
@@ -120,14 +110,6 @@ def quiet_speech():
         conf.write('\nAudioOutputMethod "libao"\n')
     with open(os.path.join(work, ".libao"), "w") as libao:
         libao.write("default_driver=null\n")
-
-
-def switch_on_accessibility():
-    """What the desktop does for a screen-reader user: the bus says one is there."""
-    for name in ("IsEnabled", "ScreenReaderEnabled"):
-        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:" + name,
-                        "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
 
 
 ORCA_SETTINGS = """{"general": {"enableSpeech": true, "enableBraille": false, "enableSound": false,
@@ -186,7 +168,7 @@ if others:
     sys.exit(1)
 
 try:
-    start_display()
+    start_display(processes)
     quiet_speech()
     switch_on_accessibility()
     orca, mark = start_orca()

@@ -19,6 +19,8 @@ import tempfile
 import time
 
 import gi
+sys.dont_write_bytecode = True  # no cache of it in the source tree
+from desktop_session import start_display, switch_on_accessibility  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
 from gi.repository import Atspi, GLib  # noqa: E402
@@ -57,27 +59,6 @@ def until(ready, what):
             context.iteration(False)
         time.sleep(0.01)
     return True
-
-
-def start_display():
-    """Xvfb on a display it picks, and a window manager."""
-    display_read, display_write = os.pipe()
-    processes.append(subprocess.Popen(
-        ["Xvfb", "-displayfd", str(display_write), "-screen", "0", "1024x640x24", "-nolisten", "tcp"],
-        pass_fds=(display_write,), stderr=subprocess.DEVNULL))
-    os.close(display_write)
-    with os.fdopen(display_read) as numbers:
-        os.environ["DISPLAY"] = ":" + numbers.readline().strip()
-    processes.append(subprocess.Popen(["matchbox-window-manager", "-use_titlebar", "no"],
-                                      stderr=subprocess.DEVNULL))
-
-
-def switch_on_accessibility():
-    """What a screen reader does at its start: the bus says it is there."""
-    for name in ("IsEnabled", "ScreenReaderEnabled"):
-        subprocess.run(["dbus-send", "--session", "--print-reply", "--dest=org.a11y.Bus", "/org/a11y/bus",
-                        "org.freedesktop.DBus.Properties.Set", "string:org.a11y.Status", "string:" + name,
-                        "variant:boolean:true"], check=True, stdout=subprocess.DEVNULL)
 
 
 def find(root, role, depth=0):
@@ -151,7 +132,7 @@ def start_calc():
 
 
 try:
-    start_display()
+    start_display(processes)
     switch_on_accessibility()
 
     # A cycle, read through the terminal object, then the stop.
