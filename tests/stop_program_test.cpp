@@ -45,6 +45,21 @@ TEST_F(StopProgramTest, ExitProcedureInstalledWhileRunningRunsNextWithErrorClear
   EXPECT_EQ("first:0 second:0", trail);
 }
 
+const ScriptedConsole* watched = nullptr;
+void Earlier() { trail += watched->inactive ? "earlier, after the wait" : "earlier, before the wait"; }
+
+// The console keeps the chain it found: a procedure already installed runs
+// after the console's own, once the window is closed.
+TEST_F(StopProgramTest, ProcedureInstalledBeforeTheConsolesRunsAfterIt) {
+  trail.clear();
+  watched = &console_;
+  ResetRunState();
+  runtime::EXITPROC = Earlier;
+  runtime::InstallConsoleExitProcedure(console_);
+  EXPECT_EQ(0, Stop(0, runtime::kNoPlace));
+  EXPECT_EQ("earlier, after the wait", trail);
+}
+
 TEST_F(StopProgramTest, ProcessEndsWithLowEightBitsOfTheCode) { EXPECT_EQ(106, Stop(0x016A, runtime::kNoPlace)); }
 
 TEST_F(StopProgramTest, FailedCheckIsReportedAndConsoleDoesNotWait) {
