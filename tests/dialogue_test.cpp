@@ -45,7 +45,10 @@ TEST(Dialogue, ShowsEachCycleAndStopsAfterTheStopCommandsResult) {
   EXPECT_EQ("", end.box);
 }
 
+// Also when a dialogue before it, in the same process, ended on another
+// result: the dialogue starts afresh.
 TEST(Dialogue, StopInTheFirstCycleShowsZero) {
+  ASSERT_TRUE(RunWithLines({"3", "4", "+", "0", "0", "S"}).screen.ends_with(" S\r\n Resultat = 7\r\n"));
   const Ending end = RunWithLines({"5", "6", "S"});
   EXPECT_EQ(" x = 5\r\n y = 6\r\n Operation: S\r\n Resultat = 0\r\n", end.screen);
   EXPECT_EQ(0, end.code);

@@ -301,8 +301,10 @@ TEST_F(KeyboardLineTest, APasteBehindOneThatFilledItsRoomGrowsTheQueue) {
 TEST_F(KeyboardLineTest, InactiveAPasteDoesNothing) {
   ASSERT_TRUE(Paste("1\r2\r"));
   EXPECT_EQ("1\r\n", NextLine());
-  ASSERT_EQ(KeyboardLine::Action::kNone, line.Key('5'));
+  ASSERT_TRUE(Paste(std::string(KeyboardLine::kQueueLimit - 2, '7')));  // the queue at its bound
   session.MakeInactive();
+  // A typed key does nothing, and what waited goes: a paste finds room.
+  ASSERT_EQ(KeyboardLine::Action::kNone, line.Key('5'));
   EXPECT_TRUE(Paste("3\r"));
   EXPECT_FALSE(line.Queued());
   // Nor does one broken off before its end count against the next.
