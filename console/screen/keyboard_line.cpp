@@ -93,6 +93,20 @@ bool KeyboardLine::EndPaste() {
   return taken;
 }
 
+KeyboardLine::Route KeyboardLine::RouteMarked(int key) {
+  if (key == kPasteBeginKey) {
+    if (!pasting_) BeginPaste();
+    return Route::kPasted;
+  }
+  if (key == kPasteEndKey) {
+    if (!pasting_) return Route::kPasted;
+    return EndPaste() ? Route::kPasted : Route::kRefused;
+  }
+  if (!pasting_) return Route::kTyped;
+  PasteKey(key);
+  return Route::kPasted;
+}
+
 // The type-ahead is empty whenever the queue is fed: what is typed while
 // the queue holds keys goes behind them.
 void KeyboardLine::FeedQueue() {

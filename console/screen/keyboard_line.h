@@ -67,6 +67,21 @@ class KeyboardLine {
   /// The paste could not be had whole on its way: none of it is taken.
   void RefusePaste();
   bool EndPaste();
+  bool pasting() const { return pasting_; }
+
+  /// A console whose pastes come as keys between markers (the terminal's)
+  /// hands each key here: the markers and what lies between them are the
+  /// paste's, whatever the console is doing. A start marker inside a paste
+  /// starts nothing new, so nothing before it is lost.
+  enum class Route {
+    kTyped,    // a typed key, for the console to act on
+    kPasted,   // a key of a paste, or a marker
+    kRefused,  // a paste's end, and the paste was refused (too large, or no memory)
+  };
+  Route RouteMarked(int key);
+  /// The paste under way is broken off by the break, which ends the
+  /// dialogue: none of it is taken, and the keys after it are typed.
+  void DropPaste() { pasting_ = false; }
   /// Whether keys wait in the queue, while the session is active. A console
   /// whose pastes come as a stream holds the next one back until then: each
   /// has the whole bound to itself, and pastes sent back to back are all

@@ -49,10 +49,10 @@ TerminalInput::Read TerminalInput::ReadBurst(int descriptor) {
   if (got <= 0) return Read::kGone;
   pos_ = 0;
   end_ = static_cast<int>(got);
-  const bool typed_break = paste_.pasting() && paused_ && got == 1 && burst_[0] == kBreakKey;
+  const bool typed_break = line_.pasting() && paused_ && got == 1 && burst_[0] == kBreakKey;
   paused_ = false;
   if (!typed_break) return Read::kBurst;
-  paste_.Drop();  // what came of the paste goes with the break
+  line_.DropPaste();  // what came of the paste goes with the break
   pos_ = end_;
   return Read::kTypedBreak;
 }
@@ -70,7 +70,7 @@ bool TerminalInput::ReadBehind(int descriptor) {
 
 TerminalInput::Ahead TerminalInput::KeyAhead() const {
   KeyDecoder decoder = decoder_;
-  bool pasting = paste_.pasting() || held_key_ == kPasteBeginKey;
+  bool pasting = line_.pasting() || held_key_ == kPasteBeginKey;
   for (int pos = pos_; pos < end_;) {
     const int key = decoder.Feed(burst_[pos++]);
     if (key == kPasteBeginKey || key == kPasteEndKey) {
@@ -96,7 +96,8 @@ void TerminalInput::PasteTimerEnded() {
     return;
   }
   paused_ = false;
-  if (paste_.End(line_) == PasteRouter::Route::kRefused) Beep();
+  // The paste ends as at its end marker.
+  if (line_.RouteMarked(kPasteEndKey) == KeyboardLine::Route::kRefused) Beep();
 }
 
 void TerminalInput::DropUnread() {

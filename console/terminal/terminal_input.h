@@ -3,7 +3,6 @@
 #include "console/screen/keyboard_line.h"
 #include "console/screen/keys.h"
 #include "console/terminal/key_decoder.h"
-#include "console/terminal/paste_router.h"
 #include "console/terminal/terminal_output.h"
 
 namespace console {
@@ -45,7 +44,7 @@ class TerminalInput {
 
   /// Keys decoded and not yet taken, or bytes not yet decoded.
   bool Unread() const { return held_key_ != kNoKey || pos_ < end_; }
-  InputState State(bool background) const { return {decoder_.LoneEscape(), paste_.pasting(), paused_, background}; }
+  InputState State(bool background) const { return {decoder_.LoneEscape(), line_.pasting(), paused_, background}; }
 
   enum class Read {
     kBurst,       // bytes came, to be fed
@@ -97,7 +96,6 @@ class TerminalInput {
   KeyDecoder decoder_;
   KeyboardLine& line_;
   TerminalOutput& output_;
-  PasteRouter paste_;
   bool paused_ = false;  // a paste is under way, and quiet for a while
   unsigned char burst_[256];
   int pos_ = 0;
@@ -109,7 +107,7 @@ template <class OnKey>
 TerminalInput::Fed TerminalInput::Feed(OnKey on_key) {
   if (held_key_ == kPasteBeginKey) {
     if (line_.Queued()) return Fed::kStillHeld;
-    paste_.Take(held_key_, line_);
+    line_.RouteMarked(held_key_);
     held_key_ = kNoKey;
   } else if (held_key_ != kNoKey) {
     if (!on_key(held_key_)) return Fed::kStillHeld;
@@ -118,13 +116,13 @@ TerminalInput::Fed TerminalInput::Feed(OnKey on_key) {
   while (pos_ < end_) {
     const int key = decoder_.Feed(burst_[pos_++]);
     if (key == kNoKey) continue;
-    if (key == kPasteBeginKey && !paste_.pasting() && line_.Queued()) {
+    if (key == kPasteBeginKey && !line_.pasting() && line_.Queued()) {
       held_key_ = key;
       return Fed::kHeld;
     }
-    const PasteRouter::Route route = paste_.Take(key, line_);
-    if (route == PasteRouter::Route::kRefused) Beep();
-    if (route != PasteRouter::Route::kTyped) continue;
+    const KeyboardLine::Route route = line_.RouteMarked(key);
+    if (route == KeyboardLine::Route::kRefused) Beep();
+    if (route != KeyboardLine::Route::kTyped) continue;
     if (!on_key(key)) {
       held_key_ = key;
       return Fed::kHeld;

@@ -10,7 +10,6 @@
 #include "console/screen/screen.h"
 #include "console/screen/screen_session.h"
 #include "console/terminal/key_decoder.h"
-#include "console/terminal/paste_router.h"
 #include "console/terminal/terminal_output.h"
 #include "text/control_codes.h"
 
@@ -91,7 +90,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   console::KeyboardLine keyboard(echo, session);
   session.CreateScreen();
   console::Screen& screen = *session.screen();
-  console::PasteRouter paste;
   console::Char line[128];
   keyboard.BeginLine(line, sizeof line);
 
@@ -103,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } else if (const int key = decoder.Feed(data[i]); key != console::kNoKey) {
       // The console's own routing: what comes between a paste's markers
       // goes to the paste.
-      if (paste.Take(key, keyboard) == console::PasteRouter::Route::kTyped) {
+      if (keyboard.RouteMarked(key) == console::KeyboardLine::Route::kTyped) {
         REQUIRE(key >= 0 && key < 256);
         keyboard.Key(key);  // the break key asks for a break, which is not ours to take here
       }
