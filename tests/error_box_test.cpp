@@ -66,5 +66,54 @@ TEST(ErrorBox, NarrowTerminalWrapsTheReportInsideTheBox) {
   }
 }
 
+// The box as it looks, in ASCII with the colours taken out: the text broken
+// at blanks, a word wider than the room broken where the room ends, at most
+// eight rows of text, and the button in the middle.
+TEST(ErrorBox, DrawnAsItLooks) {
+  const std::string nine_rows_of_five = "1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5";
+  const struct {
+    std::string text;
+    int columns;
+    std::vector<std::string> picture;
+  } cases[] = {
+      {"x", 80, {"+- Error -----+", "|             |", "|   STOP   x  |", "|             |", "|  [  OK  ]   |", "+-------------+"}},
+      {"", 80, {"+- Error ----+", "|            |", "|            |", "|  [  OK  ]  |", "+------------+"}},
+      {"abcd efghi", 24,  // as wide as the room
+       {"+- Error --------------+", "|                      |", "|   STOP   abcd efghi  |", "|                      |",
+        "|       [  OK  ]       |", "+----------------------+"}},
+      {"0123456789ABCDEF", 24,
+       {"+- Error --------------+", "|                      |", "|   STOP   0123456789  |", "|          ABCDEF      |",
+        "|                      |", "|       [  OK  ]       |", "+----------------------+"}},
+      {nine_rows_of_five, 24,
+       {"+- Error -------------+", "|                     |", "|   STOP   1 2 3 4 5  |", "|          1 2 3 4 5  |",
+        "|          1 2 3 4 5  |", "|          1 2 3 4 5  |", "|          1 2 3 4 5  |", "|          1 2 3 4 5  |",
+        "|          1 2 3 4 5  |", "|          1 2 3 4 5  |", "|                     |", "|      [  OK  ]       |",
+        "+---------------------+"}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> picture;
+    for (const auto& line : Lines(Draw(c.text.c_str(), false, c.columns))) picture.emplace_back(line.begin(), line.end());
+    EXPECT_EQ(c.picture, picture) << c.text;
+  }
+}
+
+// Up to 80 columns the box grows with the terminal, and no further: 66
+// characters of text fit one row at 80 columns, 67 do not.
+TEST(ErrorBox, GrowsWithTheTerminalUpToEightyColumns) {
+  const std::string report = "Runtime error 106 at 0001:003D.";
+  const struct {
+    std::string text;
+    int columns;
+    std::size_t text_rows;
+  } cases[] = {
+      {report + " " + report + " ab", 80, 1},
+      {report + " " + report + " ab", 79, 2},
+      {report + " " + report + " abc", 100, 2},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.text_rows + 5, Lines(Draw(c.text.c_str(), false, c.columns)).size()) << c.text << " " << c.columns;
+  }
+}
+
 }  // namespace
 }  // namespace calc16_test

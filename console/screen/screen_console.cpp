@@ -15,8 +15,7 @@ int ScreenConsole::ReadBuf(Char* buffer, int size) {
   line_.BeginLine(buffer, size);
   while (!line_.line_ended()) {
     // Keys edit the line as they arrive; what follows Enter is type-ahead.
-    TakeEvents(true);
-    turns_.Given();
+    Turn(true);
   }
   // A line that needed no wait (typed ahead or pasted) leaves its echo to
   // go out with what follows.
@@ -35,15 +34,18 @@ void ScreenConsole::WriteBuf(const ChannelBuffer& chars, int count) {
 // the front end draws and its input is looked at once a turn: in large
 // writes, and with few looks.
 void ScreenConsole::HandleEvents() {
-  if (!turns_.Due()) return;
-  turns_.Given();
-  TakeEvents(false);
+  if (turns_.Due()) Turn(false);
 }
 
 void ScreenConsole::RunInactive() {
   if (session_.screen() == nullptr) return;
   session_.MakeInactive();
   StayInactive();
+}
+
+void ScreenConsole::Turn(bool wait) {
+  TakeEvents(wait);
+  turns_.Given();
 }
 
 void ScreenConsole::CreateWindow() {

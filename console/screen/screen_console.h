@@ -68,6 +68,8 @@ class ScreenConsole : public Console, private LineEcho {
   void LineEnded(Screen& screen) final;
   Mark MarkScreen() const { return {session_.screen()->row(), session_.screen()->scrolls()}; }
   void CreateWindow();
+  // The front end's events taken, waiting for them or not: a turn given.
+  void Turn(bool wait);
 
   const ProgramFile program_file_;
   ScreenSession session_;

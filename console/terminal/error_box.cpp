@@ -80,10 +80,9 @@ struct Row {
 };
 
 // The text in rows of at most `room`, broken at blanks where it can be;
-// the count of rows, and in `width` the widest.
-int BreakIntoRows(const char* text, int room, Row (&rows)[kMaxRows], int& width) {
+// the count of rows.
+int BreakIntoRows(const char* text, int room, Row (&rows)[kMaxRows]) {
   int count = 0;
-  width = 0;
   for (const char* rest = text; *rest != '\0' && count < kMaxRows;) {
     int length = static_cast<int>(std::strlen(rest));
     int next = length;
@@ -95,7 +94,6 @@ int BreakIntoRows(const char* text, int room, Row (&rows)[kMaxRows], int& width)
       while (rest[next] == ' ') ++next;
     }
     rows[count++] = {rest, length};
-    width = std::max(width, length);
     rest += next;
   }
   return count;
@@ -110,9 +108,12 @@ int DrawErrorBox(const char* text, bool utf8, int columns, char (&out)[kErrorBox
   const int room = columns - 2 - kAround;
 
   Row rows[kMaxRows];
+  const int row_count = BreakIntoRows(text, room, rows);
   int text_width = 0;
-  const int row_count = BreakIntoRows(text, room, rows, text_width);
-  const int inner = std::max(kAround + text_width, kButtonWidth + 2);
+  for (int i = 0; i < row_count; ++i) text_width = std::max(text_width, rows[i].length);
+  // The button, with a blank either side, fits the narrowest box.
+  static_assert(kAround >= kButtonWidth + 2);
+  const int inner = kAround + text_width;
 
   BoxWriter box(out, utf8 ? kLines : kAscii, inner);
   box.Top();

@@ -66,8 +66,7 @@ bool RawTerminal::Take(int fd) {
   raw_.c_oflag &= ~kCookedOutput;
   raw_.c_lflag &= ~kCookedLocal;
   raw_.c_cflag |= CS8;
-  raw_.c_cc[VMIN] = 1;
-  raw_.c_cc[VTIME] = 0;
+  raw_.c_cc[VMIN] = 1;  // a read waits for a key, and returns with the first
   crash_settings = saved_;
   crash_fd = fd;
   WatchCrashes();

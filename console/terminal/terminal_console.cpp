@@ -116,15 +116,15 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
       switch (wait.end) {
         case WaitEnd::kAsked:
           return Input::kQuiet;
-        case WaitEnd::kSettle:
-          if (const int key = input_.Settle(); key != kNoKey) on_key(key);
-          break;
         case WaitEnd::kPastePause:
         case WaitEnd::kPasteQuiet:
           input_.PasteTimerEnded();
           break;
         case WaitEnd::kForegroundLook:
           break;  // the wait is not over
+        case WaitEnd::kSettle:
+          if (const int key = input_.Settle(); key != kNoKey) on_key(key);
+          break;
       }
       return Input::kAgain;
     case Ready::kYes:
@@ -147,21 +147,15 @@ TerminalConsole::Input TerminalConsole::TakeSignal() {
   return Input::kInterrupt;
 }
 
+// What a burst brings is fed at the next look, which finds it unread.
 template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadBurst(OnKey on_key) {
-  switch (input_.ReadBurst(STDIN_FILENO)) {
-    case TerminalInput::Read::kGone:
-      terminal_gone_ = true;
-      return Input::kGone;
-    case TerminalInput::Read::kTypedBreak:
-      on_key(kBreakKey);
-      break;
-    case TerminalInput::Read::kBurst:
-      Feed(on_key);
-      break;
-    case TerminalInput::Read::kNothing:
-      break;
+  const TerminalInput::Read read = input_.ReadBurst(STDIN_FILENO);
+  if (read == TerminalInput::Read::kGone) {
+    terminal_gone_ = true;
+    return Input::kGone;
   }
+  if (read == TerminalInput::Read::kTypedBreak) on_key(kBreakKey);
   return Input::kAgain;
 }
 

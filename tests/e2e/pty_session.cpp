@@ -25,11 +25,13 @@ using Clock = std::chrono::steady_clock;
 // the program in a process group of its own, as a shell starts a job (a job
 // control stop needs a group that is not orphaned), hands its pid back, and
 // reports its stops and its end.
-PtySession::PtySession(const char* program, const char* locale, Start start, const char* const* arguments) {
+PtySession::PtySession(const char* program, const char* locale, Start start, const char* const* arguments,
+                       const termios* settings) {
   winsize size = {};
   size.ws_row = 30;
   size.ws_col = 100;
   if (openpty(&master_, &slave_, nullptr, nullptr, &size) != 0) throw std::runtime_error("openpty");
+  if (settings != nullptr && tcsetattr(slave_, TCSANOW, settings) != 0) throw std::runtime_error("tcsetattr");
   tcgetattr(slave_, &before_);
   input_ = master_;
   int input_pipe[2] = {-1, -1};

@@ -21,10 +21,11 @@ class PtySession {
   /// in its foreground; in a process group behind it; in its foreground
   /// with standard input a pipe that Type() writes to; or in a session of
   /// its own, to which the terminal is not the controlling one (as after
-  /// su -c). `arguments` ends with a null pointer. The program and the
-  /// little shell between are killed when the test ends, however it ends.
+  /// su -c). `arguments` ends with a null pointer; `settings`, when given,
+  /// are the terminal's before the start. The program and the little shell
+  /// between are killed when the test ends, however it ends.
   explicit PtySession(const char* program, const char* locale = "C.UTF-8", Start start = Start::kForeground,
-                      const char* const* arguments = nullptr);
+                      const char* const* arguments = nullptr, const termios* settings = nullptr);
   ~PtySession();
 
   void Type(std::string_view keys);

@@ -1,7 +1,9 @@
 // The real calc16 at a keyboard, in a pseudo-terminal of its own.
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <termios.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <climits>
@@ -79,7 +81,7 @@ TEST(Terminal, TheErrorBoxFitsTheTerminalsWidth) {
   const struct {
     int columns;
     std::size_t widest;
-  } cases[] = {{0, 45}, {40, 34}, {100, 45}};  // 0: a terminal that does not know
+  } cases[] = {{0, 45}, {1, 24}, {40, 34}, {100, 45}};  // 0: a terminal that does not know
   for (const auto& c : cases) {
     SCOPED_TRACE(c.columns);
     PtySession calc(CALC16_PATH);
@@ -275,6 +277,8 @@ TEST(Terminal, EveryEndInEveryState) {
     int code;
   };
   const Action ctrl_d{"\x04", 0}, term{"", SIGTERM}, hup{"", SIGHUP}, quit{"", SIGQUIT}, intr{"", SIGINT};
+  // More than one read takes: some are still in the terminal's queue.
+  const std::string enters_ahead_of_the_box = "1\rabc" + std::string(400, '\r');
   const State states[] = {
       {"the dialogue", {"", 0}, " x = ", {}, {ctrl_d, {"\x04x", 0}, term, hup, quit}, 255},
       {"inactive after the stop command",
@@ -292,7 +296,7 @@ TEST(Terminal, EveryEndInEveryState) {
       {"inactive after SIGINT", intr, "(Inactive ", {intr, {"12\r", 0}}, {ctrl_d, term}, 255},
       // Enters typed ahead of the box are no answer to it.
       {"the error box",
-       {"1\rabc\r\r\r\r", 0},
+       {enters_ahead_of_the_box.c_str(), 0},
        "[  OK  ]",
        {{"x\x03\x04", 0}, intr},
        {{"\r", 0}, {" ", 0}, {"\x1b", 0}, term, hup, quit},
@@ -411,6 +415,60 @@ TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
   }
 }
 
+// Raw means the same whatever the terminal was set to before: a read
+// waits for one key even where the terminal's own reads did not wait.
+TEST(Terminal, TakesTheTerminalRawWhateverItsSettingsAtTheStart) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(0, openpty(&master, &slave, nullptr, nullptr, nullptr));
+  termios odd = {};
+  tcgetattr(slave, &odd);  // a new terminal's own settings
+  close(slave);
+  close(master);
+  odd.c_cc[VMIN] = 0;
+  PtySession calc(CALC16_PATH, "C.UTF-8", PtySession::Start::kForeground, nullptr, &odd);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  EXPECT_EQ(1, calc.Settings().c_cc[VMIN]);
+  calc.Type("5\r");
+  ASSERT_TRUE(calc.WaitFor(" x = 5\r\n y = "));
+  calc.Type("\x04");
+  EXPECT_EQ(255, calc.ExitCode());
+  EXPECT_TRUE(calc.SettingsRestored());
+}
+
+// Settings changed behind calc16's back while it waits (another program
+// on the terminal, a shell) are found at its next wait: the terminal is
+// taken again and the line drawn again.
+TEST(Terminal, SettingsChangedWhileItWaitsAreTakenBackAtTheNextWait) {
+  const struct {
+    const char* what;
+    void (*change)(termios&);
+  } cases[] = {
+      {"input flags", [](termios& t) { t.c_iflag |= ICRNL; }},
+      {"output flags", [](termios& t) { t.c_oflag |= OPOST; }},
+      {"local flags", [](termios& t) { t.c_lflag |= ECHO; }},
+      {"minimum read", [](termios& t) { t.c_cc[VMIN] = 0; }},
+  };
+  for (const auto& c : cases) {
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = ")) << c.what;
+    const termios raw = calc.Settings();
+    termios changed = raw;
+    c.change(changed);
+    calc.SetSettings(changed);
+    const std::size_t before = calc.output().size();
+    calc.Type("5\r");
+    ASSERT_NE(std::string::npos, calc.WaitPast(before, "\r\x1b[2K y = ")) << c.what;
+    const termios now = calc.Settings();
+    EXPECT_TRUE(now.c_iflag == raw.c_iflag && now.c_oflag == raw.c_oflag && now.c_lflag == raw.c_lflag &&
+                now.c_cc[VMIN] == raw.c_cc[VMIN])
+        << c.what;
+    calc.Type("\x04");
+    EXPECT_EQ(255, calc.ExitCode()) << c.what;
+    EXPECT_TRUE(calc.SettingsRestored()) << c.what;
+  }
+}
+
 // Back from a stop, an inactive console shows its hint again.
 TEST(Terminal, ContinuedWhileInactiveShowsTheHintAgain) {
   PtySession calc(CALC16_PATH);
@@ -453,7 +511,9 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
        {Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
         Case{SIGTSTP, false, {{"AB> ", "bg; sleep 0.5; fg\r"}}},
         Case{SIGSTOP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
-        Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}},
+        // In the background it works on through the paste, and stops
+        // only where it would wait for a key.
+        Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {" x = 4", ""}, {"Stopped", "fg\r"}}},
         // Where the terminal stops nothing, calc16 looks for it again.
         Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}, "trap '' TTOU; "}}) {
     const std::string name =
