@@ -70,21 +70,28 @@ TEST(ErrorBox, NarrowTerminalWrapsTheReportInsideTheBox) {
 // at blanks, a word wider than the room broken where the room ends, at most
 // eight rows of text, and the button in the middle.
 TEST(ErrorBox, DrawnAsItLooks) {
-  const std::string nine_rows_of_five = "1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5";
+  const std::string nine_rows_of_five =
+      "1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5 1 2 3 4 5";
   const struct {
     std::string text;
     int columns;
     std::vector<std::string> picture;
   } cases[] = {
-      {"x", 80, {"+- Error -----+", "|             |", "|   STOP   x  |", "|             |", "|  [  OK  ]   |", "+-------------+"}},
+      {"x",
+       80,
+       {"+- Error -----+", "|             |", "|   STOP   x  |", "|             |", "|  [  OK  ]   |",
+        "+-------------+"}},
       {"", 80, {"+- Error ----+", "|            |", "|            |", "|  [  OK  ]  |", "+------------+"}},
-      {"abcd efghi", 24,  // as wide as the room
+      {"abcd efghi",
+       24,  // as wide as the room
        {"+- Error --------------+", "|                      |", "|   STOP   abcd efghi  |", "|                      |",
         "|       [  OK  ]       |", "+----------------------+"}},
-      {"0123456789ABCDEF", 24,
+      {"0123456789ABCDEF",
+       24,
        {"+- Error --------------+", "|                      |", "|   STOP   0123456789  |", "|          ABCDEF      |",
         "|                      |", "|       [  OK  ]       |", "+----------------------+"}},
-      {nine_rows_of_five, 24,
+      {nine_rows_of_five,
+       24,
        {"+- Error -------------+", "|                     |", "|   STOP   1 2 3 4 5  |", "|          1 2 3 4 5  |",
         "|          1 2 3 4 5  |", "|          1 2 3 4 5  |", "|          1 2 3 4 5  |", "|          1 2 3 4 5  |",
         "|          1 2 3 4 5  |", "|          1 2 3 4 5  |", "|                     |", "|      [  OK  ]       |",
@@ -92,7 +99,8 @@ TEST(ErrorBox, DrawnAsItLooks) {
   };
   for (const auto& c : cases) {
     std::vector<std::string> picture;
-    for (const auto& line : Lines(Draw(c.text.c_str(), false, c.columns))) picture.emplace_back(line.begin(), line.end());
+    for (const auto& line : Lines(Draw(c.text.c_str(), false, c.columns)))
+      picture.emplace_back(line.begin(), line.end());
     EXPECT_EQ(c.picture, picture) << c.text;
   }
 }

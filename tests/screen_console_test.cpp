@@ -38,7 +38,7 @@ class RecordingFrontEnd final : public console::ScreenConsole {
   int opened = 0;
   int beeps = 0;
   int redraws = 0;
-  int looks = 0;  // turns taken without a wait
+  int looks = 0;            // turns taken without a wait
   std::string shown;        // each character shown, as WRITEBUF or the echo gave it
   std::string typed_ahead;  // the keys each wait for input brings, one at a time
 
@@ -94,7 +94,8 @@ TEST(ScreenConsole, ReadsALineKeyByKeyAndEchoesIt) {
 
 // The title is the program file's path, cut to what a title holds.
 TEST(ScreenConsole, TakesTheProgramFilesPathAsItsTitle) {
-  for (const std::string& path : {std::string("/bin/calc16"), "/" + std::string(std::size_t{console::kTitleLength} + 20, 'p')}) {
+  for (const std::string& path :
+       {std::string("/bin/calc16"), "/" + std::string(std::size_t{console::kTitleLength} + 20, 'p')}) {
     program_file = path;
     RecordingFrontEnd console;
     console.TakeTitle();
