@@ -394,7 +394,10 @@ TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
       EXPECT_TRUE(calc.SettingsRestored());
       EXPECT_TRUE(calc.WaitFor("\r\n\x1b[?2004l\x1b[23;0t"));
     }
-    calc.SetSettings(calc.Settings());  // the shell puts back its own
+    // The shell puts back its own, changed meanwhile where it had them back.
+    termios shell = calc.Settings();
+    if (stop_signal == SIGTSTP) shell.c_cc[VERASE] = '\b';
+    calc.SetSettings(shell);
     const std::size_t before = calc.output().size();
     calc.Signal(SIGCONT);
     // Raw again, the title set again and the current line drawn again.
@@ -411,7 +414,14 @@ TEST(Terminal, StoppedAndContinuedTakesTheTerminalBack) {
     EXPECT_EQ(calc.output().find("\x1b[2K", before), calc.output().rfind("\x1b[2K")) << "the row drawn again twice";
     calc.Type("\x04");  // the close key, not an end of file
     EXPECT_EQ(255, calc.ExitCode()) << stop_signal;
-    EXPECT_TRUE(calc.SettingsRestored()) << stop_signal;
+    // The settings given back are those found when the terminal was taken
+    // again; the terminal's own title is back.
+    if (stop_signal == SIGTSTP) {
+      EXPECT_EQ('\b', calc.Settings().c_cc[VERASE]);
+    } else {
+      EXPECT_TRUE(calc.SettingsRestored());
+    }
+    EXPECT_TRUE(calc.output().ends_with("\x1b[23;0t")) << stop_signal;
   }
 }
 
@@ -514,6 +524,7 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
         // In the background it works on through the paste, and stops
         // only where it would wait for a key.
         Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {" x = 4", ""}, {"Stopped", "fg\r"}}},
+        Case{SIGTSTP, true, {{"AB> ", "fg\r"}}},
         // Where the terminal stops nothing, calc16 looks for it again.
         Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}, "trap '' TTOU; "}}) {
     const std::string name =
@@ -547,6 +558,8 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
     EXPECT_NE(std::string::npos, shell.output().find("\x1b[?2004h", at - title.size() - 64)) << name;
     if (pasting) {
       ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " x = 4")) << name;
+      // Taken back at once, not only once the paste is done.
+      EXPECT_LT(shell.output().find(title, resumed), shell.output().find(" x = 4", resumed)) << name;
     }
     shell.Type("2\r");
     ASSERT_NE(std::string::npos, shell.WaitPast(at, " y = ")) << name << shell.output().substr(at);
