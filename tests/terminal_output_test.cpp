@@ -58,6 +58,9 @@ TEST(TerminalOutput, EachChangeOfTheScreenIsDrawnAndTheEndStartsAFreshLineOnlyWh
       {"the row drawn again", [](Terminal& t) { t.Show("12"), t.output.RedrawRow(t.screen); }, "12\r\x1b[2K12\r\n"},
       {"the row drawn again, empty", [](Terminal& t) { t.Show("12\r"), t.output.RedrawRow(t.screen); },
        "12\r\n\r\x1b[2K"},
+      {"the row drawn again after a fresh line was started for the shell",
+       [](Terminal& t) { t.Show("12"), t.output.EndLine(), t.output.RedrawRow(t.screen); },
+       "12\r\n\r\x1b[2K12\r\n"},
       {"the hint and its erase", [](Terminal& t) { t.Show("123"), t.output.ShowHint(t.screen), t.output.EraseHint(); },
        "123\r\n\x1b[?7l\x1b[7m calc16 ended: Ctrl+D closes \x1b[m\x1b[?7h\x1b[A\x1b[4G\x1b[B\x1b[2K\x1b[A\r\n"},
   };

@@ -584,6 +584,26 @@ TEST(Terminal, CrashStillRestoresTheSettingsAndWritesTheClosingBytes) {
   }
 }
 
+// Stopped, calc16 has given the terminal back: a crash then (one sent
+// while it is stopped comes as it continues) leaves the shell's terminal
+// as it is, settings and screen.
+TEST(Terminal, CrashAfterTheTerminalWasGivenBackLeavesItAlone) {
+  PtySession calc(CALC16_PATH);
+  ASSERT_TRUE(calc.WaitFor(" x = "));
+  calc.Signal(SIGTSTP);
+  ASSERT_TRUE(calc.WaitStopped());
+  ASSERT_TRUE(calc.WaitFor("\r\n\x1b[?2004l\x1b[23;0t"));
+  termios shell = calc.Settings();
+  shell.c_cc[VERASE] = '\b';
+  calc.SetSettings(shell);
+  const std::size_t given_back = calc.output().size();
+  calc.Signal(SIGSEGV);
+  calc.Signal(SIGCONT);
+  EXPECT_EQ(-1, calc.ExitCode());
+  EXPECT_EQ("", calc.output().substr(given_back));
+  EXPECT_EQ('\b', calc.Settings().c_cc[VERASE]);
+}
+
 // Standard input a pipe, standard output the terminal: the stream console
 // shows characters as the terminal console does, never control codes.
 TEST(Terminal, StreamOutputToATerminalPassesNoControlCodes) {
