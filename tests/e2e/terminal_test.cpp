@@ -521,9 +521,10 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
        {Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
         Case{SIGTSTP, false, {{"AB> ", "bg; sleep 0.5; fg\r"}}},
         Case{SIGSTOP, false, {{"AB> ", "bg\r"}, {"Stopped", "fg\r"}}},
-        // In the background it works on through the paste, and stops
-        // only where it would wait for a key.
-        Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {" x = 4", ""}, {"Stopped", "fg\r"}}},
+        // In the background it works on through the paste, leaves what is
+        // typed meanwhile to the shell, and stops only where it would wait
+        // for a key.
+        Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {"AB> ", "echo typed\r"}, {" x = 4", ""}, {"Stopped", "fg\r"}}},
         Case{SIGTSTP, true, {{"AB> ", "fg\r"}}},
         // Where the terminal stops nothing, calc16 looks for it again.
         Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}, "trap '' TTOU; "}}) {
