@@ -59,8 +59,7 @@ TEST(TerminalOutput, EachChangeOfTheScreenIsDrawnAndTheEndStartsAFreshLineOnlyWh
       {"the row drawn again, empty", [](Terminal& t) { t.Show("12\r"), t.output.RedrawRow(t.screen); },
        "12\r\n\r\x1b[2K"},
       {"the row drawn again after a fresh line was started for the shell",
-       [](Terminal& t) { t.Show("12"), t.output.EndLine(), t.output.RedrawRow(t.screen); },
-       "12\r\n\r\x1b[2K12\r\n"},
+       [](Terminal& t) { t.Show("12"), t.output.EndLine(), t.output.RedrawRow(t.screen); }, "12\r\n\r\x1b[2K12\r\n"},
       {"the hint and its erase", [](Terminal& t) { t.Show("123"), t.output.ShowHint(t.screen), t.output.EraseHint(); },
        "123\r\n\x1b[?7l\x1b[7m calc16 ended: Ctrl+D closes \x1b[m\x1b[?7h\x1b[A\x1b[4G\x1b[B\x1b[2K\x1b[A\r\n"},
   };
@@ -90,7 +89,10 @@ TEST(TerminalOutput, WithoutUtf8DelAndTheC1RangeShowAsQuestionMarks) {
 TEST(TerminalOutput, MoreThanItHoldsReachesTheSinkWholeAndInOrder) {
   Recorder sink;
   console::TerminalOutput output(true, sink);
-  std::string sent;
+  output.Add("abc");
+  output.Add("def");
+  EXPECT_EQ("", sink.received);  // held until it is full or flushed
+  std::string sent = "abcdef";
   for (int i = 0; sent.size() < 3 * console::TerminalOutput::kCapacity; ++i) {
     const std::string part = std::to_string(i) + (i % 7 == 0 ? std::string(5000, 'x') : ",");
     output.Add(part.c_str());
