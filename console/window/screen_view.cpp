@@ -53,6 +53,17 @@ void ScreenView::accessibilityActiveChanged(bool active) {
   if (!active) return;
   told_text_ = Text();
   told_scrolls_ = screen_.scrolls();
+  // The window manager may have given the window the keyboard before the
+  // accessibility bridge was there to tell of it: a screen reader already
+  // running would then never hear of the window until the focus moved.
+  if (!isActiveWindow()) return;
+  QAccessible::State changed;
+  changed.active = true;
+  QAccessibleStateChangeEvent activated(window(), changed);
+  QAccessible::updateAccessibility(&activated);
+  if (!hasFocus()) return;
+  QAccessibleEvent focused(this, QAccessible::Focus);
+  QAccessible::updateAccessibility(&focused);
 }
 
 void ScreenView::SetFont(const QFont& font) {
