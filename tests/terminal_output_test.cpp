@@ -93,7 +93,7 @@ TEST(TerminalOutput, MoreThanItHoldsReachesTheSinkWholeAndInOrder) {
   output.Add("def");
   EXPECT_EQ("", sink.received);  // held until it is full or flushed
   std::string sent = "abcdef";
-  for (int i = 0; sent.size() < 3 * console::TerminalOutput::kCapacity; ++i) {
+  for (int i = 0; sent.size() < std::size_t{3} * console::TerminalOutput::kCapacity; ++i) {
     const std::string part = std::to_string(i) + (i % 7 == 0 ? std::string(5000, 'x') : ",");
     output.Add(part.c_str());
     sent += part;
