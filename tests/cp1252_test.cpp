@@ -56,7 +56,7 @@ TEST(TitleText, ControlCodesAndBrokenCharactersBecomeQuestionMarks) {
       {"/\x9f\xa0", false, "/?\xa0"},
   };
   for (const auto& c : cases) {
-    char out[64];
+    char out[console::CleanTitleText::extent];
     console::CleanTitle(c.path.c_str(), c.utf8, out);
     EXPECT_EQ(c.title, out) << c.path;
   }

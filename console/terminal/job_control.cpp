@@ -32,7 +32,8 @@ void TerminalConsole::Retake() {
     output_.Add(kSaveTitle);
     title_pushed_ = true;
   }
-  ArmCrashBytes();
+  // The bytes a crash gives back are those armed before: they change only
+  // with the title pushed, which is as it was before the terminal was given back.
   if (session().screen() != nullptr) {
     ShowTitle();
     output_.RedrawRow(*session().screen());

@@ -77,10 +77,10 @@ void TerminalConsole::StayInactive() {
 }
 
 void TerminalConsole::ShowErrorBox(const char* text) {
-  in_box_ = true;
   input_.DropUnread();  // keys typed before the box shows are no answer to it
   tcflush(STDIN_FILENO, TCIFLUSH);
-  output_.EndLine();
+  // A check fails at the start of a line: after the Enter of an entry, or
+  // before anything was shown when there is no screen.
   if (!Flush()) return;
   char box[kErrorBoxBytes];
   winsize size = {};
@@ -113,24 +113,31 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
     case Ready::kSignal:
       return TakeSignal();
     case Ready::kTimeout:
-      switch (wait.end) {
-        case WaitEnd::kAsked:
-          return Input::kQuiet;
-        case WaitEnd::kPastePause:
-        case WaitEnd::kPasteQuiet:
-          input_.PasteTimerEnded();
-          break;
-        case WaitEnd::kForegroundLook:
-          break;  // the wait is not over
-        case WaitEnd::kSettle:
-          if (const int key = input_.Settle(); key != kNoKey) on_key(key);
-          break;
-      }
-      return Input::kAgain;
+      return TimerEnded(wait.end, on_key);
     case Ready::kYes:
-      break;
+      return ReadBurst(on_key);
   }
-  return ReadBurst(on_key);
+  return Input::kAgain;
+}
+
+// The wait's time is up: the one asked for ends the look, a timer of the
+// console's own makes it look again.
+template <class OnKey>
+TerminalConsole::Input TerminalConsole::TimerEnded(WaitEnd end, OnKey on_key) {
+  switch (end) {
+    case WaitEnd::kAsked:
+      return Input::kQuiet;
+    case WaitEnd::kPastePause:
+    case WaitEnd::kPasteQuiet:
+      input_.PasteTimerEnded();
+      return Input::kAgain;
+    case WaitEnd::kSettle:
+      if (const int key = input_.Settle(); key != kNoKey) on_key(key);
+      return Input::kAgain;
+    case WaitEnd::kForegroundLook:
+      return Input::kAgain;
+  }
+  return Input::kAgain;
 }
 
 TerminalConsole::Input TerminalConsole::TakeSignal() {
@@ -147,14 +154,12 @@ TerminalConsole::Input TerminalConsole::TakeSignal() {
   return Input::kInterrupt;
 }
 
-// What a burst brings is fed at the next look, which finds it unread.
+// What a burst brings is fed at the next look, which finds it unread. A
+// read that fails ends the console: nothing waits for the terminal again.
 template <class OnKey>
 TerminalConsole::Input TerminalConsole::ReadBurst(OnKey on_key) {
   const TerminalInput::Read read = input_.ReadBurst(STDIN_FILENO);
-  if (read == TerminalInput::Read::kGone) {
-    terminal_gone_ = true;
-    return Input::kGone;
-  }
+  if (read == TerminalInput::Read::kGone) return Input::kGone;
   if (read == TerminalInput::Read::kTypedBreak) on_key(kBreakKey);
   return Input::kAgain;
 }
@@ -188,7 +193,7 @@ void TerminalConsole::ArmCrashBytes() {
 }
 
 void TerminalConsole::ShowTitle() {
-  char clean[ScreenSession::kShownTitleLength + 1];
+  char clean[CleanTitleText::extent];
   CleanTitle(session().shown_title(), utf8_, clean);
   output_.Add("\x1b]2;");
   output_.Add(clean);
@@ -206,10 +211,11 @@ int TerminalConsole::InputDescriptor() const { return STDIN_FILENO; }
 // While the terminal holds the output (XOFF, a stalled link), what is typed
 // is still read, behind what waits in the burst: a close key in it outside
 // a paste closes as SIGTERM does, so that the held output is given up after
-// a while. The keys are taken in their turn once the output moves.
+// a while, also while the error box is drawn. The keys are taken in their
+// turn once the output moves.
 bool TerminalConsole::TakeInput() {
   if (!input_.ReadBehind(STDIN_FILENO)) return false;
-  if (!in_box_ && input_.CloseKeyAhead()) RequestClose();
+  if (input_.CloseKeyAhead()) RequestClose();
   return true;
 }
 

@@ -48,6 +48,8 @@ class TerminalConsole final : public ScreenConsole, private TerminalSink, privat
   Input ActOn(Input input);
   Input TakeSignal();
   template <class OnKey>
+  Input TimerEnded(WaitEnd end, OnKey on_key);
+  template <class OnKey>
   Input ReadBurst(OnKey on_key);
   template <class OnKey>
   bool Feed(OnKey on_key);
@@ -73,8 +75,7 @@ class TerminalConsole final : public ScreenConsole, private TerminalSink, privat
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
-  bool in_box_ = false;  // the error box is up: the close key does nothing
-  bool away_ = false;    // in the background, or the terminal not taken back since
+  bool away_ = false;  // in the background, or the terminal not taken back since
   TerminalOutput output_{utf8_, *this};
   TerminalInput input_{utf8_, line(), output_};
 };

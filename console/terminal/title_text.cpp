@@ -24,8 +24,9 @@ int CharacterLength(const unsigned char* text) {
 
 }  // namespace
 
-void CleanTitle(const char* text, bool utf8, char* out) {
+void CleanTitle(const char* text, bool utf8, CleanTitleText title) {
   const auto* in = reinterpret_cast<const unsigned char*>(text);
+  char* out = title.data();
   while (*in != 0) {
     // How many bytes from here form a character that may stay as it is.
     int keep = 0;

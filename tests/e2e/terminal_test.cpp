@@ -583,6 +583,14 @@ TEST(Terminal, CrashStillRestoresTheSettingsAndWritesTheClosingBytes) {
     EXPECT_TRUE(calc.output().ends_with(" x = \r\n\x1b[?2004l\x1b[23;0t"))
         << "no closing bytes after " << signal_number;
   }
+  // Without a screen the title was never set, but bracketed paste was.
+  PtySession calc(CALC16_NO_SCREEN_MEMORY_PATH);
+  ASSERT_TRUE(calc.WaitFor("[  OK  ]"));
+  ASSERT_TRUE(calc.WaitIdle());
+  calc.Signal(SIGSEGV);
+  EXPECT_EQ(-1, calc.ExitCode());
+  EXPECT_TRUE(calc.SettingsRestored());
+  EXPECT_TRUE(calc.output().ends_with("\r\n\r\n\x1b[?2004l")) << "no closing bytes at the error box";
 }
 
 // Stopped, calc16 has given the terminal back: a crash then (one sent
@@ -859,23 +867,31 @@ TEST(Terminal, AKeyTypedDuringALongPasteWaitsBehindIt) {
 }
 
 // The terminal holds the output (XOFF): the close key still ends calc16,
-// as SIGTERM does, however long the output is held.
+// as SIGTERM does, however long the output is held: the dialogue with 255,
+// an error box being drawn with the failed check's code.
 TEST(Terminal, CloseKeyWhileTheOutputIsHeldEnds) {
-  PtySession calc(CALC16_PATH);
-  ASSERT_TRUE(calc.WaitFor(" x = "));
-  calc.HoldOutput(true);
-  calc.Type("5");  // its echo waits
-  ASSERT_TRUE(calc.WaitBlockedWriting());
-  calc.Type("6\r");  // read meanwhile, they wait their turn and close nothing
-  ASSERT_TRUE(calc.WaitTypedTakenWhileWriting());
-  calc.HoldOutput(false);
-  ASSERT_TRUE(calc.WaitFor(" x = 56\r\n y = "));
-  calc.HoldOutput(true);
-  calc.Type("7");
-  ASSERT_TRUE(calc.WaitBlockedWriting());
-  calc.Type("\x04");
-  EXPECT_EQ(255, calc.ExitCode());
-  EXPECT_TRUE(calc.SettingsRestored());
+  const struct {
+    const char* held;  // typed at the second prompt: what then waits to be written
+    int code;
+  } cases[] = {{"7", 255}, {"abc\r", 106}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.held);
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.HoldOutput(true);
+    calc.Type("5");  // its echo waits
+    ASSERT_TRUE(calc.WaitBlockedWriting());
+    calc.Type("6\r");  // read meanwhile, they wait their turn and close nothing
+    ASSERT_TRUE(calc.WaitTypedTakenWhileWriting());
+    calc.HoldOutput(false);
+    ASSERT_TRUE(calc.WaitFor(" x = 56\r\n y = "));
+    calc.HoldOutput(true);
+    calc.Type(c.held);
+    ASSERT_TRUE(calc.WaitBlockedWriting());
+    calc.Type("\x04");
+    EXPECT_EQ(c.code, calc.ExitCode());
+    EXPECT_TRUE(calc.SettingsRestored());
+  }
 }
 
 // A start marker inside a paste, and an end marker after its end, change
