@@ -9,24 +9,24 @@
 namespace console {
 
 // SIGTSTP: as a full-screen program does, the terminal is given back as it
-// was found before the process stops, and taken again when it continues.
+// was found before the process stops; it is taken again once it continues.
 void TerminalConsole::Suspend() {
   GiveBack();
   StopProcess();
-  Retake();
+  Continued();
 }
 
-// Continued, or back in the terminal's foreground: after Suspend, after a
-// SIGSTOP that gave us no warning, or after a shell's `fg` of a job that ran
-// on in the background, which sends no SIGCONT. The shell has had the
-// terminal meanwhile and may have changed anything. From the background the
-// terminal is not taken; the wait looks again.
+// Continued: after Suspend, after a SIGSTOP that gave us no warning, or
+// with `bg`. The shell has had the terminal meanwhile and may have changed
+// anything, settings, title and bracketed paste: it is taken again once it
+// is ours, at the next look in the foreground. A shell's `fg` of a job that
+// ran on in the background sends no SIGCONT; that look finds it too.
+void TerminalConsole::Continued() { continued_ = true; }
+
+// Takes the terminal again; when it cannot be had, the next look tries again.
 void TerminalConsole::Retake() {
-  if (raw_.held() ? !raw_.Reapply() : !raw_.Take(STDIN_FILENO)) {
-    away_ = true;
-    return;
-  }
-  away_ = false;
+  if (raw_.held() ? !raw_.Reapply() : !raw_.Take(STDIN_FILENO)) return;
+  continued_ = false;
   output_.Add(kBracketedPasteOn);
   if (session().screen() != nullptr && !title_pushed_) {
     output_.Add(kSaveTitle);
@@ -44,18 +44,17 @@ void TerminalConsole::Retake() {
 
 // False while in the background, where a wait for a key
 // (`stop_in_background`) stops the process, as a program that takes the
-// terminal is stopped, until the shell continues it. Back in the foreground, the shell had the terminal
-// meanwhile and may have put back raw settings of its own saving while its
-// title and bracketed paste are still its own: coming back is reason
-// enough to take it again.
+// terminal is stopped, until the shell continues it. A process put in the
+// background without a stop is stopped as it next reads or waits, and so
+// continued too. In the foreground the terminal is taken again after a
+// continue, or when its settings are no longer ours.
 bool TerminalConsole::KeepTerminal(bool stop_in_background) {
   if (terminal_gone_) return true;
   if (!InForeground(STDIN_FILENO)) {
-    away_ = true;
     if (stop_in_background) StopWhileInBackground(STDIN_FILENO);
     return false;
   }
-  if (away_ || !raw_.held() || !raw_.StillRaw()) Retake();
+  if (continued_ || !raw_.held() || !raw_.StillRaw()) Retake();
   return true;
 }
 

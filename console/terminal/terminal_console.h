@@ -57,6 +57,7 @@ class TerminalConsole final : public ScreenConsole, private TerminalSink, privat
 
   // Job control: the terminal given back and taken again.
   void Suspend();
+  void Continued();
   void Retake();
   bool KeepTerminal(bool stop_in_background);
   void GiveBack();
@@ -75,7 +76,7 @@ class TerminalConsole final : public ScreenConsole, private TerminalSink, privat
   bool terminal_gone_ = false;
   bool title_pushed_ = false;  // the terminal's own title waits to be popped
   bool hint_shown_ = false;
-  bool away_ = false;  // in the background, or the terminal not taken back since
+  bool continued_ = false;  // continued since the terminal was last taken: to be taken again
   TerminalOutput output_{utf8_, *this};
   TerminalInput input_{utf8_, line(), output_};
 };

@@ -525,6 +525,15 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
         // typed meanwhile to the shell, and stops only where it would wait
         // for a key.
         Case{SIGSTOP, true, {{"AB> ", "bg\r"}, {"AB> ", "echo typed\r"}, {" x = 4", ""}, {"Stopped", "fg\r"}}},
+        // Keys wait for the shell while a command of its own runs: calc16
+        // leaves them there.
+        Case{SIGSTOP,
+             true,
+             {{"AB> ", "bg\r"},
+              {"AB> ", "sleep 1000\r"},
+              {"sleep 1000\r\n", "x"},
+              {" x = 4", "\x03"},
+              {"AB> ", "fg\r"}}},
         Case{SIGTSTP, true, {{"AB> ", "fg\r"}}},
         // Where the terminal stops nothing, calc16 looks for it again.
         Case{SIGTSTP, false, {{"AB> ", "bg\r"}, {"AB> ", "fg\r"}}, "trap '' TTOU; "}}) {
@@ -563,8 +572,10 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
       EXPECT_LT(shell.output().find(title, resumed), shell.output().find(" x = 4", resumed)) << name;
     }
     shell.Type("2\r");
-    ASSERT_NE(std::string::npos, shell.WaitPast(at, " y = ")) << name << shell.output().substr(at);
+    const std::size_t next = shell.WaitPast(at, " y = ");
+    ASSERT_NE(std::string::npos, next) << name << shell.output().substr(at);
     EXPECT_NE(std::string::npos, shell.output().find(" x = 42\r\n", at - 64)) << "typed keys echoed twice: " << name;
+    EXPECT_EQ(std::string::npos, shell.output().substr(at, next - at).find(title)) << "taken back again: " << name;
     shell.Type("\x04");  // the close key, not the shell's end of file
     ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " y = \r\n")) << name;
     ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> ")) << name;
