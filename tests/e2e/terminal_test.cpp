@@ -531,7 +531,7 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
              true,
              {{"AB> ", "bg\r"},
               {"AB> ", "sleep 1000\r"},
-              {"sleep 1000\r\n", "x"},
+              {"sleep 1000\r\n", "x\r"},
               {" x = 4", "\x03"},
               {"AB> ", "fg\r"}}},
         Case{SIGTSTP, true, {{"AB> ", "fg\r"}}},
@@ -915,6 +915,42 @@ TEST(Terminal, MarkersInsideAPasteStartNothingNew) {
   EXPECT_NE(std::string::npos, calc.output().find(" Resultat = 3\r\n x = 5\r\n"));
   calc.Type("\x04");
   EXPECT_EQ(255, calc.ExitCode());
+}
+
+// A paste that fills the keyboard queue leaves no room for the keys typed
+// behind it: they wait in what was read. A break among them still acts at
+// once; an error box that comes meanwhile takes none of them as its answer.
+TEST(Terminal, KeysTypedBehindAFullQueue) {
+  constexpr std::size_t kRoom = 64;  // left in the queue's mebibyte by the paste
+  const auto filled = [](const std::string& lines, const std::string& filler) {
+    std::string body = lines;
+    while (body.size() + filler.size() <= (std::size_t{1} << 20) - kRoom) body += filler;
+    return body;
+  };
+  const struct {
+    const char* name;
+    std::string pasted;
+    std::string typed;  // more than the room, in one read
+    const char* shows;
+    const char* end;  // what ends calc16 then
+    int code;
+  } cases[] = {
+      {"a break", filled("", "1\r2\r+\r"), std::string(200, 'x') + "\x03", "(Inactive ", "\x04", 255},
+      {"an error box", filled("1\rabc\r", "\r"), std::string(200, '\r'), "[  OK  ]", "\x1b", 106},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    PtySession calc(CALC16_PATH);
+    ASSERT_TRUE(calc.WaitFor(" x = "));
+    calc.TypeWhileReading("\x1b[200~" + c.pasted);
+    ASSERT_TRUE(calc.WaitPolling(9500));  // all of it read: the paste has paused
+    calc.Type("\x1b[201~" + c.typed);
+    ASSERT_TRUE(calc.WaitFor(c.shows));
+    EXPECT_TRUE(calc.WaitIdle());
+    EXPECT_EQ(std::string::npos, calc.output().find(" Resultat")) << "the break waited for room";
+    calc.Type(c.end);
+    EXPECT_EQ(c.code, calc.ExitCode());
+  }
 }
 
 TEST(Terminal, BreakKeyDuringALongPasteActsAtOnceAndDropsTheRest) {
