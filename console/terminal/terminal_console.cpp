@@ -107,7 +107,7 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   // In the background the terminal's input is the shell's: reading it would
   // stop the process just as the shell takes a `fg` typed for it, which
   // then finds the job running and sends no SIGCONT.
-  const bool background = (timeout_ms != 0 || continued_) && !KeepTerminal(timeout_ms != 0);
+  const bool background = !KeepTerminal(timeout_ms != 0);
   const NextWait wait = ChooseWait(timeout_ms, input_.State(background));
   switch (WaitReady(wait.watch_terminal ? STDIN_FILENO : -1, POLLIN, wait.ms)) {
     case Ready::kSignal:
