@@ -9,11 +9,11 @@
 namespace console {
 
 // SIGTSTP: as a full-screen program does, the terminal is given back as it
-// was found before the process stops; it is taken again once it continues.
+// was found before the process stops. Once it continues, the next look in
+// the foreground finds the terminal not held, and takes it again.
 void TerminalConsole::Suspend() {
   GiveBack();
   StopProcess();
-  Continued();
 }
 
 // Continued: after Suspend, after a SIGSTOP that gave us no warning, or
