@@ -29,12 +29,8 @@ void CleanTitle(const char* text, bool utf8, CleanTitleText title) {
   char* out = title.data();
   while (*in != 0) {
     // How many bytes from here form a character that may stay as it is.
-    int keep = 0;
-    if (*in >= 0x20 && *in < 0x7F) {
-      keep = 1;
-    } else {
-      keep = utf8 ? CharacterLength(in) : (*in >= 0xA0 ? 1 : 0);
-    }
+    const bool printable_ascii = *in >= 0x20 && *in < 0x7F;
+    int keep = printable_ascii ? 1 : utf8 ? CharacterLength(in) : (*in >= 0xA0 ? 1 : 0);
     if (keep == 0) {
       *out++ = '?';
       ++in;
