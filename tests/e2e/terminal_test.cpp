@@ -467,8 +467,8 @@ TEST(Terminal, SettingsChangedWhileItWaitsAreTakenBackAtTheNextWait) {
     c.change(changed);
     calc.SetSettings(changed);
     const std::size_t before = calc.output().size();
-    calc.Type("5\r");
-    ASSERT_NE(std::string::npos, calc.WaitPast(before, "\r\x1b[2K y = ")) << c.what;
+    calc.Type("5");  // one key: what follows a key in the same read is taken before the wait
+    ASSERT_NE(std::string::npos, calc.WaitPast(before, "\r\x1b[2K x = 5")) << c.what;
     const termios now = calc.Settings();
     EXPECT_TRUE(now.c_iflag == raw.c_iflag && now.c_oflag == raw.c_oflag && now.c_lflag == raw.c_lflag &&
                 now.c_cc[VMIN] == raw.c_cc[VMIN])
