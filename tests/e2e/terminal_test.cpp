@@ -462,12 +462,13 @@ TEST(Terminal, SettingsChangedWhileItWaitsAreTakenBackAtTheNextWait) {
   for (const auto& c : cases) {
     PtySession calc(CALC16_PATH);
     ASSERT_TRUE(calc.WaitFor(" x = ")) << c.what;
+    ASSERT_TRUE(calc.WaitIdle()) << c.what;  // it waits: it has looked at the settings
     const termios raw = calc.Settings();
     termios changed = raw;
     c.change(changed);
     calc.SetSettings(changed);
     const std::size_t before = calc.output().size();
-    calc.Type("5");  // one key: what follows a key in the same read is taken before the wait
+    calc.Type("5");
     ASSERT_NE(std::string::npos, calc.WaitPast(before, "\r\x1b[2K x = 5")) << c.what;
     const termios now = calc.Settings();
     EXPECT_TRUE(now.c_iflag == raw.c_iflag && now.c_oflag == raw.c_oflag && now.c_lflag == raw.c_lflag &&
@@ -882,9 +883,10 @@ TEST(Terminal, AKeyTypedDuringALongPasteWaitsBehindIt) {
 // an error box being drawn with the failed check's code.
 TEST(Terminal, CloseKeyWhileTheOutputIsHeldEnds) {
   const struct {
-    const char* held;  // typed at the second prompt: what then waits to be written
+    const char* shown;  // typed at the second prompt and shown
+    const char* held;   // one key then, whose showing waits
     int code;
-  } cases[] = {{"7", 255}, {"abc\r", 106}};
+  } cases[] = {{"", "7", 255}, {"abc", "\r", 106}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.held);
     PtySession calc(CALC16_PATH);
@@ -896,6 +898,8 @@ TEST(Terminal, CloseKeyWhileTheOutputIsHeldEnds) {
     ASSERT_TRUE(calc.WaitTypedTakenWhileWriting());
     calc.HoldOutput(false);
     ASSERT_TRUE(calc.WaitFor(" x = 56\r\n y = "));
+    calc.Type(c.shown);
+    ASSERT_TRUE(calc.WaitFor(" y = " + std::string(c.shown)));
     calc.HoldOutput(true);
     calc.Type(c.held);
     ASSERT_TRUE(calc.WaitBlockedWriting());
