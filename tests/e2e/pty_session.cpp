@@ -43,6 +43,7 @@ PtySession::PtySession(const char* program, const char* locale, Start start, con
   shell_ = fork();
   if (shell_ == 0) {
     DieWithParent(test);
+    DefaultSignals();
     const pid_t shell = getpid();
     setsid();
     ioctl(slave_, TIOCSCTTY, 0);

@@ -21,6 +21,13 @@ void DieWithParent(pid_t parent) {
   if (getppid() != parent) _exit(127);  // it ended before the wish was made
 }
 
+void DefaultSignals() {
+  for (int signal_number = 1; signal_number < NSIG; ++signal_number) signal(signal_number, SIG_DFL);
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, nullptr);
+}
+
 pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files) {
   std::vector<char*> args;
   args.reserve(argv.size() + 1);
@@ -31,6 +38,7 @@ pid_t Spawn(const std::vector<std::string>& argv, StandardFiles files) {
   if (pid < 0) throw std::runtime_error("fork");
   if (pid != 0) return pid;
   DieWithParent(parent);
+  DefaultSignals();
   const int sources[3] = {files.input, files.output, files.error};
   for (int fd = 0; fd < 3; ++fd) {
     if (sources[fd] == fd) {

@@ -30,6 +30,12 @@ struct StandardFiles {
 /// forked it ends, so a test that fails or is stopped leaves nothing running.
 void DieWithParent(pid_t parent);
 
+/// In a child just forked: every signal's action the default and none
+/// blocked, as in a session a person starts. A test run started in the
+/// background of a script ignores SIGINT and SIGQUIT, and its programs
+/// would inherit that.
+void DefaultSignals();
+
 /// Kills every process of session `session`: a shell's jobs too, which
 /// are in process groups of their own.
 void KillSession(pid_t session);
