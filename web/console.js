@@ -88,7 +88,14 @@ const Calc16Page = (() => {
           page.frame.hidden = false;
           page.screen.focus();
         }
-        const lines = text.split('\n');
+        // Rows without the blanks that end them, but up to the cursor: a
+        // blank row is no text at all, so a screen reader is told of rows
+        // that show something only (told the whole empty screen at once,
+        // Orca drops what follows), and the caret still sits at the cursor.
+        const lines = text.split('\n').map((line, i) => {
+          const shown = line.replace(/ +$/, '').length;
+          return line.slice(0, i === row ? Math.max(shown, column) : shown);
+        });
         for (let i = 0; i < ROWS; ++i) {
           if (rows[i] !== lines[i]) {
             page.rows.children[i].textContent = lines[i];

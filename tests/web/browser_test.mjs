@@ -242,6 +242,10 @@ try {
   await waitFor(toldLast(' x ='), 'the result and the next prompt told');
   check(JSON.stringify((await rows()).slice(0, 5)) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7', ' x =']),
         `cycle rows ${JSON.stringify((await rows()).slice(0, 5))}`);
+  // A row holds what it shows and no blanks after it, but up to the cursor:
+  // an empty screen is no text for a screen reader to be told.
+  const held = await evaluate('JSON.stringify([...document.querySelectorAll("#rows div")].slice(3, 25).map((row) => row.textContent))');
+  check(held === JSON.stringify([' Resultat = 7', ' x = ', ...Array(20).fill('')]), `rows as the page holds them: ${held}`);
   const told = await evaluate('[...document.querySelectorAll("#log p")].map((p) => p.textContent)');
   check(JSON.stringify(told) === JSON.stringify([' x =', ' y =', ' Operation:', ' Resultat = 7', ' x =']),
         `told to screen readers: ${JSON.stringify(told)}`);
