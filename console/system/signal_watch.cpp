@@ -122,7 +122,7 @@ Ready WaitReady(int fd, short events, int timeout_ms) {
 }
 
 bool WaitWritable(int fd, InputWhileWaiting* input) {
-  pollfd fds[3] = {{fd, POLLOUT, 0}, {wake_pipe[0], POLLIN, 0}, {-1, POLLIN, 0}};
+  pollfd fds[3] = {{fd, POLLOUT, 0}, {wake_pipe[0], POLLIN, 0}, {kNoDescriptor, POLLIN, 0}};
   if (input != nullptr) fds[2].fd = input->InputDescriptor();
   for (;;) {
     const int ready = poll(fds, 3, close_requested != 0 ? kStalledOutputMs : -1);
@@ -130,7 +130,7 @@ bool WaitWritable(int fd, InputWhileWaiting* input) {
     if (fds[1].revents != 0) DrainWakePipe();
     if (ready == 0) return false;
     if (ready < 0 || fds[0].revents != 0) return true;
-    if (fds[2].revents != 0 && !input->TakeInput()) fds[2].fd = -1;
+    if (fds[2].revents != 0 && !input->TakeInput()) fds[2].fd = kNoDescriptor;
   }
 }
 

@@ -43,16 +43,20 @@ void TakeSignalWakeUps();
 
 enum class Ready { kYes, kSignal, kTimeout };
 
+/// No descriptor to watch: a wait for signals and the time alone.
+inline constexpr int kNoDescriptor = -1;
+
 /// Waits until `fd` is ready for `events` (poll flags), a watched signal is
 /// pending, or `timeout_ms` passes (-1: no limit). kYes also when the
 /// descriptor has failed: the caller's read or write then reports it. An
-/// `fd` of -1 waits for signals and the time alone.
+/// `fd` of kNoDescriptor waits for signals and the time alone.
 Ready WaitReady(int fd, short events, int timeout_ms = -1);
 
 /// What a wait for output takes in meanwhile: a console whose keyboard has
 /// keys that must act while its output is held.
 class InputWhileWaiting {
  public:
+  /// The descriptor to watch, or kNoDescriptor.
   virtual int InputDescriptor() const = 0;
   /// Called when the input has bytes; false when it takes no more for now.
   virtual bool TakeInput() = 0;

@@ -109,7 +109,7 @@ TerminalConsole::Input TerminalConsole::ReadInput(int timeout_ms, OnKey on_key) 
   // then finds the job running and sends no SIGCONT.
   const bool background = !KeepTerminal(timeout_ms != 0);
   const NextWait wait = ChooseWait(timeout_ms, input_.State(background));
-  switch (WaitReady(wait.watch_terminal ? STDIN_FILENO : -1, POLLIN, wait.ms)) {
+  switch (WaitReady(wait.watch_terminal ? STDIN_FILENO : kNoDescriptor, POLLIN, wait.ms)) {
     case Ready::kSignal:
       return TakeSignal();
     case Ready::kTimeout:
@@ -206,7 +206,9 @@ void TerminalConsole::Write(const char* bytes, int count) {
   if (!terminal_gone_) terminal_gone_ = !WriteAll(STDOUT_FILENO, bytes, count, this);
 }
 
-int TerminalConsole::InputDescriptor() const { return STDIN_FILENO; }
+// In the background the terminal's input is the shell's, and reading it
+// would stop the process: a write held there watches no input.
+int TerminalConsole::InputDescriptor() const { return InForeground(STDIN_FILENO) ? STDIN_FILENO : kNoDescriptor; }
 
 // While the terminal holds the output (XOFF, a stalled link), what is typed
 // is still read, behind what waits in the burst: a close key in it outside

@@ -259,8 +259,8 @@ bool PtySession::WaitTypedTaken(int limit_ms, int ms) {
   return idle;
 }
 
-bool PtySession::WaitBlockedWriting(int ms) {
-  return ReadUntil([&] { return WaitsToWrite(pid_); }, ms, "a write held");
+bool PtySession::WaitBlockedWriting(int ms, pid_t job) {
+  return ReadUntil([&] { return WaitsToWrite(job != 0 ? job : pid_); }, ms, "a write held");
 }
 
 bool PtySession::WaitTypedTakenWhileWriting(int ms) {

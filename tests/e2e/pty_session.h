@@ -65,9 +65,10 @@ class PtySession {
   /// Holds the terminal's output, as a stalled reader would: the
   /// program's writes wait until it is let go.
   void HoldOutput(bool hold);
-  /// Waits until the program waits for its output to be taken (the held
-  /// output); false after `ms`.
-  bool WaitBlockedWriting(int ms = kPatienceMs);
+  /// Waits until the program (or `job`, a process a shell started on the
+  /// terminal) waits for its output to be taken (the held output); false
+  /// after `ms`.
+  bool WaitBlockedWriting(int ms = kPatienceMs, pid_t job = 0);
   /// Waits until the program, its output held, has read all that was typed
   /// meanwhile, and still waits to write; false after `ms`.
   bool WaitTypedTakenWhileWriting(int ms = kPatienceMs);

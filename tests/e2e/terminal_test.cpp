@@ -585,6 +585,41 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
   }
 }
 
+// In the background calc16's output may be held (a terminal that stops
+// taking it) while keys wait for the shell: the write that waits leaves
+// them there, as every read does. Reading them would stop it (SIGTTIN).
+TEST(Terminal, InTheBackgroundAHeldWriteLeavesTheShellsKeysAlone) {
+  static const char* const kInteractive[] = {"--norc", "--noprofile", "-i", nullptr};
+  PtySession shell("/bin/bash", "C.UTF-8", PtySession::Start::kForeground, kInteractive);
+  shell.Type("PS1='\\101\\102> '; set -b\r");
+  std::size_t at = shell.WaitPast(0, "AB> ");
+  ASSERT_NE(std::string::npos, at);
+  shell.Type(std::string(CALC16_PATH) + "\r");
+  ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " x = "));
+  std::string lines;
+  for (int i = 0; i < 60000; ++i) lines += "1\r1\r+\r";
+  shell.Type(Pasted(lines + "4"));
+  ASSERT_NE(std::string::npos, at = shell.WaitPast(at, " Resultat = 2\r\n x = 1\r\n y = 1"));
+  shell.SignalForeground(SIGSTOP);
+  ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "Stopped"));
+  ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> "));
+  shell.Type("bg\r");
+  ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> "));
+  shell.Type("jobs -p; sleep 1000\r");
+  ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "sleep 1000\r\n"));
+  const std::size_t listed = shell.WaitPast(at, "\r\n");
+  ASSERT_NE(std::string::npos, listed);
+  // The job's number is its line's last word, after the shell's own codes.
+  const std::size_t number = shell.output().find_last_not_of("0123456789", listed - 3) + 1;
+  ASSERT_LT(number, listed - 2) << shell.output().substr(at);
+  const pid_t calc = std::stoi(shell.output().substr(number, listed - 2 - number));
+  shell.Type("x\r");  // a line for the shell, which waits for its command
+  shell.HoldOutput(true);
+  EXPECT_TRUE(shell.WaitBlockedWriting(kPatienceMs, calc)) << "calc16 read the shell's keys";
+  shell.HoldOutput(false);
+  EXPECT_NE(std::string::npos, shell.WaitPast(at, " x = 4"));
+}
+
 TEST(Terminal, CrashStillRestoresTheSettingsAndWritesTheClosingBytes) {
   for (const int signal_number : {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL}) {
     PtySession calc(CALC16_PATH);
