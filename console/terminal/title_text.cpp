@@ -24,20 +24,20 @@ int CharacterLength(const unsigned char* text) {
 
 }  // namespace
 
-void CleanTitle(const char* text, bool utf8, CleanTitleText title) {
+void CleanTitle(const char* text, bool utf8, CleanTitleText out) {
   const auto* in = reinterpret_cast<const unsigned char*>(text);
-  char* out = title.data();
+  char* next = out.data();
   while (*in != 0) {
     // How many bytes from here form a character that may stay as it is.
     const bool printable_ascii = *in >= 0x20 && *in < 0x7F;
     int keep = printable_ascii ? 1 : utf8 ? CharacterLength(in) : (*in >= 0xA0 ? 1 : 0);
     if (keep == 0) {
-      *out++ = '?';
+      *next++ = '?';
       ++in;
     }
-    for (; keep > 0; --keep) *out++ = static_cast<char>(*in++);
+    for (; keep > 0; --keep) *next++ = static_cast<char>(*in++);
   }
-  *out = '\0';
+  *next = '\0';
 }
 
 }  // namespace console
