@@ -531,8 +531,8 @@ TEST(Terminal, BackgroundThenForegroundInAShellTakesTheTerminalBack) {
         Case{SIGSTOP,
              true,
              {{"AB> ", "bg\r"},
-              {"AB> ", "sleep 1000\r"},
-              {"sleep 1000\r\n", "x\r"},
+              {"AB> ", "echo sleeping; sleep 1000\r"},
+              {"sleeping\r\n", "x\r"},
               {" x = 4", "\x03"},
               {"AB> ", "fg\r"}}},
         Case{SIGTSTP, true, {{"AB> ", "fg\r"}}},
@@ -605,14 +605,13 @@ TEST(Terminal, InTheBackgroundAHeldWriteLeavesTheShellsKeysAlone) {
   ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> "));
   shell.Type("bg\r");
   ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "AB> "));
-  shell.Type("jobs -p; sleep 1000\r");
-  ASSERT_NE(std::string::npos, at = shell.WaitPast(at, "sleep 1000\r\n"));
-  const std::size_t listed = shell.WaitPast(at, "\r\n");
-  ASSERT_NE(std::string::npos, listed);
-  // The job's number is its line's last word, after the shell's own codes.
-  const std::size_t number = shell.output().find_last_not_of("0123456789", listed - 3) + 1;
-  ASSERT_LT(number, listed - 2) << shell.output().substr(at);
-  const pid_t calc = std::stoi(shell.output().substr(number, listed - 2 - number));
+  // The line the shell writes, in one write that calc16's output running on
+  // meanwhile cannot split (the echo of what was typed it can).
+  shell.Type("echo \"calc16 is\" $(jobs -p) now; sleep 1000\r");
+  const std::size_t number = shell.WaitPast(at, "calc16 is ");
+  ASSERT_NE(std::string::npos, number);
+  ASSERT_NE(std::string::npos, at = shell.WaitPast(number, " now"));
+  const pid_t calc = std::stoi(shell.output().substr(number));
   shell.Type("x\r");  // a line for the shell, which waits for its command
   shell.HoldOutput(true);
   EXPECT_TRUE(shell.WaitBlockedWriting(kPatienceMs, calc)) << "calc16 read the shell's keys";
