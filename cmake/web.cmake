@@ -22,6 +22,10 @@ function(calc16_web_page target site screen_memory)
     -sEXIT_RUNTIME=1     # the exit code reaches the page
     -sALLOW_MEMORY_GROWTH=1  # a paste takes up to 1 MiB, twice while it is added to what waits
     -sSINGLE_FILE=1      # the module inside calc16.js: the page runs opened from the file system too
+    # Compiled while the page's script runs, so that the screen has the focus
+    # before the page has loaded: a screen reader then starts in the screen,
+    # not reading the page from its top with the keys as its own.
+    -sWASM_ASYNC_COMPILATION=0
     -sASYNCIFY_STACK_SIZE=16384 -sENVIRONMENT=web -sFILESYSTEM=0 -sINITIAL_MEMORY=2MB -sTOTAL_STACK=256KB)
   # Copied whenever they change, not only when the program is linked again.
   set(copies)
@@ -52,4 +56,14 @@ if(BUILD_TESTING)
   set(browser_tmp "${CMAKE_CURRENT_BINARY_DIR}/browser-test-tmp")
   file(MAKE_DIRECTORY "${browser_tmp}")
   set_tests_properties(WebPageInChromium PROPERTIES TIMEOUT 120 ENVIRONMENT "TMPDIR=${browser_tmp}")
+
+  # The page as a person hears it through Orca, in Chromium on an X server
+  # of its own; Orca runs once for each user.
+  foreach(tool orca speech-dispatcher Xvfb xdotool matchbox-window-manager dbus-run-session)
+    find_program(page_orca_${tool} ${tool} REQUIRED)
+  endforeach()
+  find_program(SYSTEM_PYTHON python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
+  add_test(NAME PageWithOrca
+           COMMAND ${SYSTEM_PYTHON} ${PROJECT_SOURCE_DIR}/tests/web/orca_test.py ${CALC16_WEB_SITE} ${CHROMIUM})
+  set_tests_properties(PageWithOrca PROPERTIES RUN_SERIAL TRUE TIMEOUT 300)
 endif()

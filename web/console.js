@@ -11,7 +11,7 @@ const Calc16Page = (() => {
   const EVENT = { none: 0, key: 1, paste: 2, close: 3 };
   const KEY = { breakKey: 3, backspace: 8, enter: 13, escape: 27 };
   const ROWS = 25;
-  const LOG_LINES = 20;  // the lines kept in the screen readers' log
+  const LOG_LINES = 20;  // the entries kept in the screen readers' log
 
   const $ = (id) => document.getElementById(id);
 
@@ -28,6 +28,7 @@ const Calc16Page = (() => {
     let report = null;  // the error box's text, once it has shown
     let cursor = { row: 0, column: 0 };
     let promptTold = false;  // the line being read was told as its prompt
+    let toldThisTurn = [];  // lines told, not in the log yet
 
     function push(type, value = 0, text = '') {
       if (ended) return;
@@ -143,6 +144,7 @@ const Calc16Page = (() => {
           // The box makes the rest of the page inert, the log too; what it
           // told would be heard again when the box goes.
           page.log.replaceChildren();
+          toldThisTurn = [];
           boxOpen = true;
           page.box.addEventListener('close', () => { boxOpen = false; resolve(); }, { once: true });
           page.box.showModal();
@@ -171,11 +173,20 @@ const Calc16Page = (() => {
     }
 
     // A line for the screen readers' log, once; blank lines say nothing.
+    // The lines of one turn (a result and the next prompt) go in as one
+    // entry: entries added at once can reach a screen reader in either order.
     function tell(line) {
       const text = line.replace(/ +$/, '');
       if (text === '') return;
+      if (toldThisTurn.length === 0) queueMicrotask(logToldLines);
+      toldThisTurn.push(text);
+    }
+
+    function logToldLines() {
+      if (toldThisTurn.length === 0) return;  // the error box came first
       const entry = document.createElement('p');
-      entry.textContent = text;
+      entry.textContent = toldThisTurn.join('\n');
+      toldThisTurn = [];
       page.log.appendChild(entry);
       while (page.log.childElementCount > LOG_LINES) page.log.firstElementChild.remove();
     }

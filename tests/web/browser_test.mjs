@@ -178,14 +178,15 @@ if (window.AudioContext) {
   const createOscillator = AudioContext.prototype.createOscillator;
   AudioContext.prototype.createOscillator = function () { window.calc16Beeps += 1; return createOscillator.call(this); };
 }
-window.addEventListener('DOMContentLoaded', () => {
-  window.calc16Measured = { firstPromptAt: null, echoTimes: [] };
-  let keysAt = [];
-  document.addEventListener('keydown', () => { keysAt.push(performance.now()); }, true);
+window.calc16Measured = { firstPromptAt: null, echoTimes: [] };
+// The console shows as the page's script runs, before the page has loaded.
+new MutationObserver(() => {
   const frame = document.getElementById('console');
-  new MutationObserver(() => {
-    if (!frame.hidden && window.calc16Measured.firstPromptAt === null) window.calc16Measured.firstPromptAt = performance.now();
-  }).observe(frame, { attributes: true, attributeFilter: ['hidden'] });
+  if (frame && !frame.hidden && window.calc16Measured.firstPromptAt === null) window.calc16Measured.firstPromptAt = performance.now();
+}).observe(document, { subtree: true, childList: true, attributes: true, attributeFilter: ['hidden'] });
+let keysAt = [];
+document.addEventListener('keydown', () => { keysAt.push(performance.now()); }, true);
+window.addEventListener('DOMContentLoaded', () => {
   const echoed = new MutationObserver(() => {
     const now = performance.now();
     for (const at of keysAt) window.calc16Measured.echoTimes.push(now - at);
@@ -239,7 +240,8 @@ try {
   await type('4\r');
   await waitFor(toldLast(' Operation:'), 'the operation prompt told');
   await type('+\r');
-  await waitFor(toldLast(' x ='), 'the result and the next prompt told');
+  // The result and the next prompt come in one turn, and are told as one.
+  await waitFor(toldLast(' Resultat = 7\n x ='), 'the result and the next prompt told');
   check(JSON.stringify((await rows()).slice(0, 5)) === JSON.stringify([' x = 3', ' y = 4', ' Operation: +', ' Resultat = 7', ' x =']),
         `cycle rows ${JSON.stringify((await rows()).slice(0, 5))}`);
   // A row holds what it shows and no blanks after it, but up to the cursor:
@@ -247,7 +249,7 @@ try {
   const held = await evaluate('JSON.stringify([...document.querySelectorAll("#rows div")].slice(3, 25).map((row) => row.textContent))');
   check(held === JSON.stringify([' Resultat = 7', ' x = ', ...Array(20).fill('')]), `rows as the page holds them: ${held}`);
   const told = await evaluate('[...document.querySelectorAll("#log p")].map((p) => p.textContent)');
-  check(JSON.stringify(told) === JSON.stringify([' x =', ' y =', ' Operation:', ' Resultat = 7', ' x =']),
+  check(JSON.stringify(told) === JSON.stringify([' x =', ' y =', ' Operation:', ' Resultat = 7\n x =']),
         `told to screen readers: ${JSON.stringify(told)}`);
   check(await evaluate('document.getElementById("log").getAttribute("aria-live")') === 'polite', 'the log is no polite live region');
   await accessible('after a cycle');

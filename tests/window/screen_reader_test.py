@@ -20,6 +20,7 @@ import time
 
 import gi
 sys.dont_write_bytecode = True  # no cache of it in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.realpath(__file__)), "..", "desktop"))
 from desktop_session import start_display, switch_on_accessibility  # noqa: E402
 
 gi.require_version("Atspi", "2.0")
