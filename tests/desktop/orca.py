@@ -123,6 +123,11 @@ class Listener:
                 return False
             time.sleep(0.05)
 
+    def hears_each(self, mark, *expected):
+        """As `hears`, each of `expected` in any order: for what two live
+        regions of a page say at once."""
+        return all([self.hears(mark, one) for one in expected])
+
     def start(self):
         """Starts Orca; what it says first is "Screen reader on."."""
         prefs = os.path.join(self.work, "orca")

@@ -46,6 +46,18 @@ def start_page():
     processes.append(page)
 
 
+def steps(*typed_then_heard):
+    """Types each step's keys once Orca has said what the step before
+    waits for: a key typed sooner makes Orca drop what the page has yet to
+    say, as typing ahead does for a person."""
+    for typed, heard in typed_then_heard:
+        mark = listener.mark()
+        keys(*typed)
+        if not listener.hears(mark, *heard):
+            return False
+    return True
+
+
 def cases():
     mark = listener.mark()
     listener.start()
@@ -58,20 +70,22 @@ def cases():
     start_page()
     if not listener.hears(mark, "calc16 screen", "x ="):
         return
-    for typed, heard in ((["3", "Return"], ["3", "y ="]), (["4", "Return"], ["4", "Operation:"]),
-                         (["plus", "Return"], ["Resultat = 7 x ="]), (["0", "Return"], ["y ="]),
-                         (["0", "Return"], ["Operation:"]), (["S", "Return"], [STOPPED])):
-        mark = listener.mark()
-        keys(*typed)
-        if not listener.hears(mark, *heard):
-            return
+    if not steps((["3", "Return"], ["3", "y ="]), (["4", "Return"], ["4", "Operation:"]),
+                 (["plus", "Return"], ["Resultat = 7 x ="]), (["0", "Return"], ["y ="]),
+                 (["0", "Return"], ["Operation:"])):
+        return
+    # The stop shows the last result again, and the status line changes.
+    mark = listener.mark()
+    keys("S", "Return")
+    if not listener.hears_each(mark, "Resultat = 7", STOPPED):
+        return
     mark = listener.mark()
     keys("shift+Tab")
     if not listener.hears(mark, "Close push button"):
         return
     # The status line and the focus on Run again, in either order.
     keys("Return")
-    if not (listener.hears(mark, ended(0)) and listener.hears(mark, "Run again push button")):
+    if not listener.hears_each(mark, ended(0), "Run again push button"):
         return
 
     # Run again; the error box is an alert with its report and its button,
@@ -81,8 +95,8 @@ def cases():
     keys("Return")
     if not listener.hears(mark, RUNNING, "x ="):
         return
-    keys("1", "Return", "0", "Return", "slash", "Return")
-    if not listener.hears(mark, "y =", "Operation:", "Runtime error 200 at 0001:00B4.", "OK push button"):
+    if not steps((["1", "Return"], ["y ="]), (["0", "Return"], ["Operation:"]),
+                 (["slash", "Return"], ["Runtime error 200 at 0001:00B4.", "OK push button"])):
         return
     mark = listener.mark()
     keys("Return")
