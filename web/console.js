@@ -296,6 +296,8 @@ const Calc16Page = (() => {
     for (let i = 0; i < ROWS; ++i) page.rows.appendChild(document.createElement('div'));
     // Nothing typed edits the grid's text; the console alone writes it.
     page.screen.addEventListener('drop', (event) => event.preventDefault());
+    // OK is a plain button: in a form, a screen reader names the form too.
+    page.boxOk.addEventListener('click', () => page.box.close());
     page.box.addEventListener('keydown', (event) => {
       if (event.key === 'Enter' || event.key === ' ') { event.preventDefault(); page.box.close(); }
     });
