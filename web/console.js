@@ -329,7 +329,9 @@ const Calc16Page = (() => {
       page.status.textContent = 'calc16 is running.';
       page.log.replaceChildren();
       for (const row of page.rows.children) row.textContent = '';
-      createModule({
+      // The module compiles and starts as it is created: a failure then
+      // is thrown, and taken as a failed start like any other.
+      new Promise((resolve) => resolve(createModule({
         calc16: thisRun.api,
         noExitRuntime: false,
         onExit(code) {
@@ -353,7 +355,7 @@ const Calc16Page = (() => {
         },
         print: () => {},
         printErr: () => {},
-      }).catch((error) => {
+      }))).catch((error) => {
         if (error && error.name === 'ExitStatus') return;
         page.status.textContent = `calc16 could not start (exit code 255): ${error}`;
       });

@@ -508,6 +508,16 @@ try {
   await waitFor('document.getElementById("console") && !document.getElementById("console").hidden',
                 'the first prompt of the page opened as a file');
 
+  // A browser that will not compile the module (a policy that forbids it):
+  // the page says calc16 could not start, with 255.
+  const { identifier } = await page('Page.addScriptToEvaluateOnNewDocument',
+    { source: 'WebAssembly.Module = function () { throw new Error("compiling refused"); };' });
+  await page('Page.navigate', { url: origin });
+  await waitFor(`${exitCodeOf} === 255`, 'the start-up failure of a module that cannot compile');
+  check((await evaluate('document.getElementById("status-text").textContent')).includes('could not start'),
+        'no message for a module that cannot compile');
+  await page('Page.removeScriptToEvaluateOnNewDocument', { identifier });
+
   // A browser without WebAssembly: one line instead of the grid, and 255.
   await page('Page.addScriptToEvaluateOnNewDocument', { source: 'delete window.WebAssembly;' });
   await page('Page.navigate', { url: origin });
