@@ -223,8 +223,7 @@ int Main(bool quick, const char* program) {
   std::printf("\nGoals at N = %d:\n", largest.cycles);
   goal("calc16/floor, file to /dev/null <= 8", largest.file.median, largest.file.median <= 8);
   goal("calc16/floor, through pipes <= 3", largest.pipes.median, largest.pipes.median <= 3);
-  constexpr double kBcGoal = 30;  // bc at least this many times slower
-  goal("bc/calc16 >= 30", largest.bc_over.median, largest.bc_over.median >= kBcGoal);
+  goal("bc/calc16 >= 40", largest.bc_over.median, largest.bc_over.median >= 40);
   std::printf("- peak memory the same at N = %d and N = %d: %ld and %ld KiB, %s\n", all.front().cycles, largest.cycles,
               all.front().max_rss_kb, largest.max_rss_kb, Verdict(largest.max_rss_kb <= all.front().max_rss_kb + 64));
   all_met = all_met && largest.max_rss_kb <= all.front().max_rss_kb + 64;

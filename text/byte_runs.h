@@ -27,13 +27,19 @@ using Block = Char __attribute__((vector_size(16)));
 /// A block seen as two words: what goes to memory as one store, not two.
 using TwoWords = std::uint64_t __attribute__((vector_size(16)));
 
+// These moves are of a type's own size, known when compiling, so the C
+// library's checked copy, which a hardened build puts in place of memcpy,
+// has nothing to check at run time; through it, clang keeps the vectors in
+// memory and inlines less (a cycle took 12 % more instructions). The
+// compiler's own copy is the plain move.
+
 /// The same bytes seen as another type of their size: a vector as a word,
 /// or as a vector of other elements.
 template <class To, class From>
 To As(const From& from) {
   static_assert(sizeof(To) == sizeof(From));
   To to;
-  std::memcpy(&to, &from, sizeof to);
+  __builtin_memcpy(&to, &from, sizeof to);
   return to;
 }
 
@@ -41,14 +47,14 @@ To As(const From& from) {
 template <class Vector>
 Vector Load(const Char* at) {
   Vector vector;
-  std::memcpy(&vector, at, sizeof vector);
+  __builtin_memcpy(&vector, at, sizeof vector);
   return vector;
 }
 
 /// A vector or a word stored at `to`, wherever it lies.
 template <class Vector>
 void Store(Char* to, const Vector& vector) {
-  std::memcpy(to, &vector, sizeof vector);
+  __builtin_memcpy(to, &vector, sizeof vector);
 }
 
 /// The characters of `chars` below 32.
